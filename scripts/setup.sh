@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever the game needs and is missing. Quick and silent
+# when everything is there. "play" installs what building and playing need; "test" adds what
+# the tests need.
+set -euo pipefail
+
+PLAY_PACKAGES=(
+  g++ cmake make pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  # asset generation
+  librsvg2-bin imagemagick sox libsox-fmt-mp3 lame espeak-ng fluidsynth timgm6mb-soundfont abcmidi
+)
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xdotool x11-utils xauth procps
+)
+
+wanted=("${PLAY_PACKAGES[@]}")
+if [ "${1:-play}" = "test" ]; then wanted+=("${TEST_PACKAGES[@]}"); fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,81 @@
+// The test double of the platform layer: input scripted per frame, a clock the test moves,
+// texture sizes and missing files the test chooses, sounds that "play" for a set time, and a
+// record of what each frame drew, played and stopped. It exists to test the game, nothing more.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace fake {
+
+enum class DrawKind { CLEAR, TEXTURE, RECTANGLE, CIRCLE, TEXT };
+
+struct Draw {
+    DrawKind kind;
+    std::string name;   // texture file, or the text drawn
+    Rectangle dest;     // texture: destination; rectangle: itself; circle: centre and radius in
+                        // x, y, width; text: position in x, y and the font size in height
+    Color color;        // tint or colour
+    float spacing;      // text only
+    Vector2 origin;     // texture only
+    bool world;         // drawn between BeginMode2D and EndMode2D
+    bool clipped;       // drawn inside a scissor rectangle
+    Rectangle clip;
+};
+
+enum class AudioKind { PLAY_SOUND, PLAY_MUSIC, STOP_MUSIC, SET_VOLUME, SET_PITCH };
+
+struct AudioEvent {
+    AudioKind kind;
+    std::string name;   // file of the sound or music stream
+    float value;        // volume or pitch
+};
+
+// Back to a program that has never started: no window, no assets, no input, clock 0, the
+// random generator seeded with 0, every record empty.
+void Reset();
+
+// Input that the next BeginDrawing makes current (as if polled by the previous EndDrawing).
+void SetMouse(float x, float y);
+void SetMouseButton(bool down);       // left button held from the next frame on
+void Click(float x, float y);         // a press and release quicker than a frame, as SDL reports it
+void TapKey(int key);                 // pressed in the next frame only
+void RequestClose();                  // the window's close button
+
+// Clock: each EndDrawing moves GetTime on by the frame time.
+void SetFrameTime(float seconds);
+void SetTime(double seconds);
+
+// Assets: sizes of pictures by file name (the default is 100 x 100), files that fail to load,
+// and how long each sound plays (the default is 1 s).
+void SetTextureSize(const std::string& file, int width, int height);
+void SetMissing(const std::string& file);
+void SetAllMissing(bool missing);     // as if the assets folder were absent
+void SetSoundDuration(const std::string& file, double seconds);
+
+// The answer the warning box gives (MESSAGE_BOX_YES by default); how often it was shown.
+void SetMessageBoxAnswer(int answer);
+int MessageBoxCount();
+
+// Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
+// until ClearAudio.
+const std::vector<Draw>& Draws();
+const std::vector<AudioEvent>& Audio();
+void ClearAudio();
+std::vector<std::string> LoadedFiles();     // in load order
+std::vector<std::string> UnloadedFiles();   // in release order
+bool WindowOpen();
+bool AudioDeviceOpen();
+unsigned int ConfigFlags();
+int ExitKey();
+double MusicPosition(Music music);          // seconds played since the last rewind
+bool SoundPlaying(const std::string& file);
+float SoundVolume(const std::string& file);
+
+// Helpers for assertions on the current frame.
+bool Drew(DrawKind kind, const std::string& name);
+int DrawIndex(DrawKind kind, const std::string& name);  // first index, or -1
+
+}  // namespace fake

@@ -1,0 +1,227 @@
+// The one boundary between the game and the machine: window, input, drawing, text, audio,
+// buttons, random numbers and small geometry helpers. Game code includes this header and
+// nothing else of the platform. Two implementations stand behind it: the SDL2 one that
+// players run, and a scripted fake that the tests drive frame by frame.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------------
+// Plain types
+// ---------------------------------------------------------------------------------------------
+
+struct Vector2 {
+    float x;
+    float y;
+};
+
+struct Rectangle {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+struct Color {
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
+    unsigned char a;
+};
+
+// A loaded picture. id 0 is the empty texture left by a file that could not be loaded.
+struct Texture2D {
+    unsigned int id;
+    int width;
+    int height;
+};
+
+// A loaded sound effect. id 0 is the empty sound: it plays nothing and never reports playing.
+struct Sound {
+    unsigned int id;
+};
+
+// A looping music stream. id 0 is the empty stream.
+struct Music {
+    unsigned int id;
+};
+
+struct Camera2D {
+    Vector2 offset;  // where the target appears on screen
+    Vector2 target;  // the world point the camera looks at
+    float rotation;  // degrees
+    float zoom;
+};
+
+// The built-in pixel font; the game only ever uses the default one.
+struct Font {
+    int baseSize;
+};
+
+inline constexpr Color YELLOW = {253, 249, 0, 255};
+inline constexpr Color BLACK = {0, 0, 0, 255};
+inline constexpr Color WHITE = {255, 255, 255, 255};
+inline constexpr Color RED = {230, 41, 55, 255};
+inline constexpr Color GRAY = {130, 130, 130, 255};
+
+// Key codes (the same numbers the keyboard layer reports).
+enum KeyboardKey {
+    KEY_NULL = 0,
+    KEY_SPACE = 32,
+    KEY_ENTER = 257,
+    KEY_ESCAPE = 256,
+    KEY_F1 = 290,
+    KEY_F2 = 291,
+    KEY_F3 = 292,
+    KEY_F4 = 293,
+    KEY_F5 = 294,
+    KEY_F6 = 295,
+    KEY_F7 = 296,
+    KEY_F8 = 297,
+    KEY_F9 = 298,
+    KEY_F10 = 299,
+    KEY_F11 = 300,
+    KEY_F12 = 301,
+};
+
+enum MouseButton {
+    MOUSE_BUTTON_LEFT = 0,
+    MOUSE_BUTTON_RIGHT = 1,
+    MOUSE_BUTTON_MIDDLE = 2,
+};
+
+enum ConfigFlags {
+    FLAG_VSYNC_HINT = 0x40,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Window and frame pacing
+// ---------------------------------------------------------------------------------------------
+
+void SetConfigFlags(unsigned int flags);              // before InitWindow: FLAG_VSYNC_HINT asks for vsync
+void InitWindow(int width, int height, const char* title);  // fixed-size window, not resizable
+void CloseWindow();
+bool WindowShouldClose();                             // close button, SIGINT/SIGTERM, or the exit key
+void SetExitKey(int key);                             // KEY_NULL: no key closes the window
+void SetTargetFPS(int fps);                           // EndDrawing sleeps out the rest of each frame
+int GetScreenWidth();
+int GetScreenHeight();
+double GetTime();                                     // seconds since InitWindow
+float GetFrameTime();                                 // duration of the previous frame, seconds
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+
+void BeginDrawing();
+void EndDrawing();                                    // presents, paces, then polls input for the next frame
+void ClearBackground(Color color);
+void BeginMode2D(Camera2D camera);                    // draws until EndMode2D are in world space
+void EndMode2D();
+Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera);
+void BeginScissorMode(int x, int y, int width, int height);  // screen pixels
+void EndScissorMode();
+
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
+                    float rotation, Color tint);
+void DrawRectangle(int posX, int posY, int width, int height, Color color);
+void DrawRectangleRec(Rectangle rec, Color color);
+void DrawCircle(int centerX, int centerY, float radius, Color color);
+
+// ---------------------------------------------------------------------------------------------
+// Text, with the built-in pixel font: 10 pixels high at size 10, scaled by size / 10
+// ---------------------------------------------------------------------------------------------
+
+Font GetFontDefault();
+void DrawText(const char* text, int posX, int posY, int fontSize, Color color);  // spacing size / 10
+void DrawTextPro(Font font, const char* text, Vector2 position, Vector2 origin, float rotation,
+                 float fontSize, float spacing, Color tint);
+int MeasureText(const char* text, int fontSize);      // width as DrawText draws it
+
+// ---------------------------------------------------------------------------------------------
+// Input, as polled by the last EndDrawing
+// ---------------------------------------------------------------------------------------------
+
+bool IsKeyPressed(int key);                           // went down since the last poll
+bool IsMouseButtonPressed(int button);                // went down since the last poll
+bool IsMouseButtonDown(int button);
+bool IsMouseButtonReleased(int button);
+Vector2 GetMousePosition();                           // window pixels
+
+// ---------------------------------------------------------------------------------------------
+// Textures and audio
+// ---------------------------------------------------------------------------------------------
+
+Texture2D LoadTexture(const char* fileName);          // BMP; a bad file gives the empty texture
+void UnloadTexture(Texture2D texture);
+
+void InitAudioDevice();                               // falls back to silent output without a sound card
+void CloseAudioDevice();
+Sound LoadSound(const char* fileName);                // WAV or MP3
+void UnloadSound(Sound sound);
+void PlaySound(Sound sound);                          // restarts it when already playing
+bool IsSoundPlaying(Sound sound);
+void SetSoundVolume(Sound sound, float volume);       // 0 to 1
+void SetSoundPitch(Sound sound, float pitch);         // ignored unless above 0
+
+Music LoadMusicStream(const char* fileName);          // WAV or MP3, loops
+void UnloadMusicStream(Music music);
+void PlayMusicStream(Music music);
+void StopMusicStream(Music music);                    // stops and rewinds to the start
+void UpdateMusicStream(Music music);                  // feeds the stream; call every frame
+bool IsMusicStreamPlaying(Music music);
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+// ---------------------------------------------------------------------------------------------
+
+enum GuiControl {
+    DEFAULT = 0,
+    BUTTON = 2,
+};
+
+enum GuiControlProperty {
+    BORDER_COLOR_NORMAL = 0,
+    BASE_COLOR_NORMAL = 1,
+    TEXT_COLOR_NORMAL = 2,
+    BORDER_COLOR_FOCUSED = 3,
+    BASE_COLOR_FOCUSED = 4,
+    TEXT_COLOR_FOCUSED = 5,
+    BORDER_COLOR_PRESSED = 6,
+    BASE_COLOR_PRESSED = 7,
+    TEXT_COLOR_PRESSED = 8,
+    BORDER_WIDTH = 12,
+    TEXT_SIZE = 16,
+};
+
+void GuiSetStyle(int control, int property, int value);  // colours as 0xRRGGBBAA
+int GuiGetStyle(int control, int property);
+bool GuiButton(Rectangle bounds, const char* text);   // true when the left button is released over it
+
+// ---------------------------------------------------------------------------------------------
+// The blocking question asked before any window exists
+// ---------------------------------------------------------------------------------------------
+
+// Answers of a message box, with the numbers a desktop message box returns.
+enum MessageBoxAnswer {
+    MESSAGE_BOX_FAILED = 0,
+    MESSAGE_BOX_OK = 1,
+    MESSAGE_BOX_CANCEL = 2,
+    MESSAGE_BOX_YES = 6,
+    MESSAGE_BOX_NO = 7,
+};
+
+// A Yes/No box with a warning icon; Return answers Yes, there is no close answer.
+int ShowYesNoWarningBox(const char* caption, const char* text);
+
+// ---------------------------------------------------------------------------------------------
+// Random numbers, geometry
+// ---------------------------------------------------------------------------------------------
+
+int GetRandomValue(int min, int max);                 // inclusive; reversed bounds are swapped
+void SetRandomSeed(unsigned int seed);
+
+float Clamp(float value, float min, float max);
+bool Vector2Equals(Vector2 p, Vector2 q);             // equal within 1e-6 relative tolerance
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec);  // left/top edges in, right/bottom out
+bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2);    // strict overlap only

@@ -1,0 +1,335 @@
+// The scripted platform for tests. Nothing here touches a screen, a sound card or the clock
+// of the machine; see fake_platform.h for what a test can steer and read back.
+#include <map>
+#include <set>
+
+#include "fake_platform.h"
+#include "platform_internal.h"
+
+namespace {
+
+struct InputState {
+    Vector2 mouse{0.0f, 0.0f};
+    bool down = false;
+    bool pressed = false;
+    bool released = false;
+    std::set<int> keys;
+};
+
+struct Staged {
+    Vector2 mouse{0.0f, 0.0f};
+    bool down = false;
+    bool click = false;
+    std::set<int> keys;
+};
+
+struct Asset {
+    std::string file;
+    double playStart = -1.0;    // sounds: clock at the last PlaySound
+    double duration = 1.0;      // sounds
+    float volume = 1.0f;
+    bool musicPlaying = false;
+    double musicPosition = 0.0;
+};
+
+struct FakeState {
+    Staged staged;
+    InputState input;
+    bool releasePending = false;
+    bool closeRequested = false;
+    double now = 0.0;
+    float frameTime = 1.0f / 24.0f;
+    std::map<std::string, std::pair<int, int>> textureSizes;
+    std::set<std::string> missing;
+    bool allMissing = false;
+    std::map<std::string, double> soundDurations;
+    int messageBoxAnswer = MESSAGE_BOX_YES;
+    int messageBoxCount = 0;
+    std::vector<fake::Draw> draws;
+    std::vector<fake::AudioEvent> audio;
+    std::vector<std::string> loaded;
+    std::vector<std::string> unloaded;
+    std::map<unsigned int, Asset> assets;
+    unsigned int nextId = 1;
+    bool windowOpen = false;
+    bool audioOpen = false;
+    unsigned int flags = 0;
+    int exitKey = KEY_ESCAPE;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool inWorld = false;
+    bool clipped = false;
+    Rectangle clip{0, 0, 0, 0};
+};
+
+FakeState state;
+
+bool IsMissing(const std::string& file) { return state.allMissing || state.missing.count(file) > 0; }
+
+unsigned int AddAsset(const std::string& file) {
+    state.loaded.push_back(file);
+    if (IsMissing(file)) return 0;
+    const unsigned int id = state.nextId++;
+    state.assets[id].file = file;
+    return id;
+}
+
+void Release(unsigned int id, const char* fallbackName) {
+    auto it = state.assets.find(id);
+    state.unloaded.push_back(it != state.assets.end() ? it->second.file : fallbackName);
+    if (it != state.assets.end()) state.assets.erase(it);
+}
+
+void Record(fake::DrawKind kind, const std::string& name, Rectangle dest, Color color,
+            float spacing = 0.0f, Vector2 origin = {0.0f, 0.0f}) {
+    state.draws.push_back(fake::Draw{kind, name, dest, color, spacing, origin, state.inWorld,
+                                     state.clipped, state.clip});
+}
+
+}  // namespace
+
+namespace fake {
+
+void Reset() {
+    state = FakeState{};
+    SetRandomSeed(0);
+}
+
+void SetMouse(float x, float y) { state.staged.mouse = {x, y}; }
+void SetMouseButton(bool down) { state.staged.down = down; }
+void Click(float x, float y) {
+    state.staged.mouse = {x, y};
+    state.staged.click = true;
+}
+void TapKey(int key) { state.staged.keys.insert(key); }
+void RequestClose() { state.closeRequested = true; }
+
+void SetFrameTime(float seconds) { state.frameTime = seconds; }
+void SetTime(double seconds) { state.now = seconds; }
+
+void SetTextureSize(const std::string& file, int width, int height) { state.textureSizes[file] = {width, height}; }
+void SetMissing(const std::string& file) { state.missing.insert(file); }
+void SetAllMissing(bool missing) { state.allMissing = missing; }
+void SetSoundDuration(const std::string& file, double seconds) {
+    state.soundDurations[file] = seconds;
+    for (auto& [id, asset] : state.assets) {
+        if (asset.file == file) asset.duration = seconds;
+    }
+}
+
+void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
+int MessageBoxCount() { return state.messageBoxCount; }
+
+const std::vector<Draw>& Draws() { return state.draws; }
+const std::vector<AudioEvent>& Audio() { return state.audio; }
+void ClearAudio() { state.audio.clear(); }
+std::vector<std::string> LoadedFiles() { return state.loaded; }
+std::vector<std::string> UnloadedFiles() { return state.unloaded; }
+bool WindowOpen() { return state.windowOpen; }
+bool AudioDeviceOpen() { return state.audioOpen; }
+unsigned int ConfigFlags() { return state.flags; }
+int ExitKey() { return state.exitKey; }
+
+double MusicPosition(Music music) {
+    auto it = state.assets.find(music.id);
+    return it == state.assets.end() ? 0.0 : it->second.musicPosition;
+}
+
+bool SoundPlaying(const std::string& file) {
+    for (auto& [id, asset] : state.assets) {
+        if (asset.file == file) return IsSoundPlaying(Sound{id});
+    }
+    return false;
+}
+
+float SoundVolume(const std::string& file) {
+    for (auto& [id, asset] : state.assets) {
+        if (asset.file == file) return asset.volume;
+    }
+    return 0.0f;
+}
+
+int DrawIndex(DrawKind kind, const std::string& name) {
+    for (size_t i = 0; i < state.draws.size(); ++i) {
+        if (state.draws[i].kind == kind && state.draws[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Drew(DrawKind kind, const std::string& name) { return DrawIndex(kind, name) >= 0; }
+
+}  // namespace fake
+
+// ---------------------------------------------------------------------------------------------
+// The platform operations
+// ---------------------------------------------------------------------------------------------
+
+void SetConfigFlags(unsigned int flags) { state.flags |= flags; }
+
+void InitWindow(int width, int height, const char*) {
+    state.windowOpen = true;
+    state.screenWidth = width;
+    state.screenHeight = height;
+}
+
+void CloseWindow() { state.windowOpen = false; }
+bool WindowShouldClose() {
+    const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;
+    return state.closeRequested || exitKey;
+}
+void SetExitKey(int key) { state.exitKey = key; }
+void SetTargetFPS(int) {}
+int GetScreenWidth() { return state.screenWidth; }
+int GetScreenHeight() { return state.screenHeight; }
+double GetTime() { return state.now; }
+float GetFrameTime() { return state.frameTime; }
+
+// New input becomes current here, as if the previous EndDrawing had polled it.
+void BeginDrawing() {
+    state.draws.clear();
+    InputState& in = state.input;
+    const bool wasDown = in.down;
+    in.mouse = state.staged.mouse;
+    in.keys = state.staged.keys;
+    state.staged.keys.clear();
+    if (state.staged.click) {
+        state.staged.click = false;
+        in.pressed = !wasDown;
+        in.down = true;
+        in.released = false;
+        state.releasePending = true;
+        return;
+    }
+    in.down = state.staged.down;
+    in.pressed = in.down && !wasDown;
+    in.released = !in.down && (wasDown || state.releasePending);
+    state.releasePending = false;
+}
+
+void EndDrawing() {
+    state.now += state.frameTime;
+    for (auto& [id, asset] : state.assets) {
+        if (asset.musicPlaying) asset.musicPosition += state.frameTime;
+    }
+}
+
+void ClearBackground(Color color) { Record(fake::DrawKind::CLEAR, "", Rectangle{0, 0, 0, 0}, color); }
+void BeginMode2D(Camera2D) { state.inWorld = true; }
+void EndMode2D() { state.inWorld = false; }
+
+void BeginScissorMode(int x, int y, int width, int height) {
+    state.clipped = true;
+    state.clip = Rectangle{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                           static_cast<float>(height)};
+}
+
+void EndScissorMode() { state.clipped = false; }
+
+void DrawTexturePro(Texture2D texture, Rectangle, Rectangle dest, Vector2 origin, float, Color tint) {
+    auto it = state.assets.find(texture.id);
+    if (texture.id == 0 || it == state.assets.end()) return;
+    Record(fake::DrawKind::TEXTURE, it->second.file, dest, tint, 0.0f, origin);
+}
+
+void DrawRectangle(int posX, int posY, int width, int height, Color color) {
+    DrawRectangleRec(Rectangle{static_cast<float>(posX), static_cast<float>(posY), static_cast<float>(width),
+                               static_cast<float>(height)},
+                     color);
+}
+
+void DrawRectangleRec(Rectangle rec, Color color) { Record(fake::DrawKind::RECTANGLE, "", rec, color); }
+
+void DrawCircle(int centerX, int centerY, float radius, Color color) {
+    Record(fake::DrawKind::CIRCLE, "", Rectangle{static_cast<float>(centerX), static_cast<float>(centerY), radius, radius},
+           color);
+}
+
+void DrawTextPro(Font, const char* text, Vector2 position, Vector2, float, float fontSize, float spacing, Color tint) {
+    Record(fake::DrawKind::TEXT, text, Rectangle{position.x, position.y, 0.0f, fontSize}, tint, spacing);
+}
+
+bool IsKeyPressed(int key) { return state.input.keys.count(key) > 0; }
+bool IsMouseButtonPressed(int button) { return button == MOUSE_BUTTON_LEFT && state.input.pressed; }
+bool IsMouseButtonDown(int button) { return button == MOUSE_BUTTON_LEFT && state.input.down; }
+bool IsMouseButtonReleased(int button) { return button == MOUSE_BUTTON_LEFT && state.input.released; }
+Vector2 GetMousePosition() { return state.input.mouse; }
+
+Texture2D LoadTexture(const char* fileName) {
+    const unsigned int id = AddAsset(fileName);
+    if (id == 0) return Texture2D{0, 0, 0};
+    auto size = state.textureSizes.find(fileName);
+    const auto [w, h] = (size != state.textureSizes.end()) ? size->second : std::pair<int, int>{100, 100};
+    return Texture2D{id, w, h};
+}
+
+void UnloadTexture(Texture2D texture) { Release(texture.id, "(empty texture)"); }
+
+void InitAudioDevice() { state.audioOpen = true; }
+void CloseAudioDevice() { state.audioOpen = false; }
+
+Sound LoadSound(const char* fileName) {
+    const unsigned int id = AddAsset(fileName);
+    if (id != 0) {
+        auto duration = state.soundDurations.find(fileName);
+        if (duration != state.soundDurations.end()) state.assets[id].duration = duration->second;
+    }
+    return Sound{id};
+}
+
+void UnloadSound(Sound sound) { Release(sound.id, "(empty sound)"); }
+
+void PlaySound(Sound sound) {
+    auto it = state.assets.find(sound.id);
+    if (it == state.assets.end()) return;
+    it->second.playStart = state.now;
+    state.audio.push_back(fake::AudioEvent{fake::AudioKind::PLAY_SOUND, it->second.file, 0.0f});
+}
+
+bool IsSoundPlaying(Sound sound) {
+    auto it = state.assets.find(sound.id);
+    if (it == state.assets.end() || it->second.playStart < 0.0) return false;
+    return state.now < it->second.playStart + it->second.duration;
+}
+
+void SetSoundVolume(Sound sound, float volume) {
+    auto it = state.assets.find(sound.id);
+    if (it == state.assets.end()) return;
+    it->second.volume = volume;
+    state.audio.push_back(fake::AudioEvent{fake::AudioKind::SET_VOLUME, it->second.file, volume});
+}
+
+void SetSoundPitch(Sound sound, float pitch) {
+    auto it = state.assets.find(sound.id);
+    if (it == state.assets.end()) return;
+    state.audio.push_back(fake::AudioEvent{fake::AudioKind::SET_PITCH, it->second.file, pitch});
+}
+
+Music LoadMusicStream(const char* fileName) { return Music{AddAsset(fileName)}; }
+void UnloadMusicStream(Music music) { Release(music.id, "(empty music)"); }
+
+void PlayMusicStream(Music music) {
+    auto it = state.assets.find(music.id);
+    if (it == state.assets.end()) return;
+    it->second.musicPlaying = true;
+    state.audio.push_back(fake::AudioEvent{fake::AudioKind::PLAY_MUSIC, it->second.file, 0.0f});
+}
+
+void StopMusicStream(Music music) {
+    auto it = state.assets.find(music.id);
+    if (it == state.assets.end()) return;
+    it->second.musicPlaying = false;
+    it->second.musicPosition = 0.0;
+    state.audio.push_back(fake::AudioEvent{fake::AudioKind::STOP_MUSIC, it->second.file, 0.0f});
+}
+
+void UpdateMusicStream(Music) {}
+
+bool IsMusicStreamPlaying(Music music) {
+    auto it = state.assets.find(music.id);
+    return it != state.assets.end() && it->second.musicPlaying;
+}
+
+int ShowYesNoWarningBox(const char*, const char*) {
+    ++state.messageBoxCount;
+    return state.messageBoxAnswer;
+}

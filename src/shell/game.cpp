@@ -1,0 +1,101 @@
+// Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
+// game's order: the world scene through the camera, then the screen overlay, the open
+// mini-game, the notification log, the music and the hotkeys.
+#include "game.h"
+
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "shell/hotkeys.h"
+#include "minigames/minigames.h"
+#include "shell/notifications.h"
+#include "store/save_game.h"
+#include "shell/warning.h"
+#include "world/world.h"
+
+static const char* const WINDOW_TITLE = " ";  // a blank title bar
+
+// The buttons' look, as 0xRRGGBBAA.
+static constexpr struct {
+    int control;
+    int property;
+    unsigned int value;
+} BUTTON_STYLE[] = {
+    {DEFAULT, TEXT_SIZE, 20},
+    {BUTTON, BASE_COLOR_NORMAL, 0x1e1e1effu},
+    {BUTTON, BASE_COLOR_FOCUSED, 0x3c3c3cffu},
+    {BUTTON, BASE_COLOR_PRESSED, 0x141414ffu},
+    {BUTTON, TEXT_COLOR_NORMAL, 0xffffffffu},
+    {BUTTON, TEXT_COLOR_FOCUSED, 0xfdf900ffu},
+    {BUTTON, TEXT_COLOR_PRESSED, 0xc8c8c8ffu},
+};
+
+Camera2D worldCamera = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
+
+bool StartUp() {
+    // 1. Progress first, so the next steps see the stored values.
+    LoadGame();
+
+    // 2. The first-run question; anything but Yes ends the program before a window exists.
+    if (!player.sawWarning) {
+        if (ShowContentWarning() != YES) return false;
+        player.sawWarning = true;
+    }
+
+    // 3. The stored setting decides vertical sync.
+    if (!player.fullscreen) SetConfigFlags(FLAG_VSYNC_HINT);
+
+    // 4.-7. Window, pacing, no exit key, the world camera.
+    InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
+    SetTargetFPS(TARGET_FPS);
+    SetExitKey(KEY_NULL);
+    worldCamera = Camera2D{{SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
+
+    // 8.-10. Audio device, then every picture, sound and music stream.
+    InitAudioDevice();
+    LoadAllTextures();
+    for (const SoundEntry& entry : SOUNDS) *entry.handle = LoadSound(entry.file);
+    for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
+
+    // 11. The buttons' look.
+    for (const auto& style : BUTTON_STYLE) GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+    return true;
+}
+
+bool GameShouldRun() { return !WindowShouldClose() && !quitRequested; }
+
+// The ambience plays in the world, the menu theme everywhere else. Stopping rewinds, so each
+// change of mode starts the new track from its beginning.
+static void UpdateMusic() {
+    UpdateMusicStream(musMenuTheme);
+    UpdateMusicStream(musAmbience);
+    if (player.gameMode == WORLD) {
+        if (!IsMusicStreamPlaying(musAmbience)) PlayMusicStream(musAmbience);
+        StopMusicStream(musMenuTheme);
+    } else {
+        if (!IsMusicStreamPlaying(musMenuTheme)) PlayMusicStream(musMenuTheme);
+        StopMusicStream(musAmbience);
+    }
+}
+
+void RunFrame() {
+    BeginDrawing();
+    BeginMode2D(worldCamera);
+    ClearBackground(BLACK);
+    if (player.gameMode == WORLD) UpdateDrawLocationScene();
+    EndMode2D();
+    UpdateDrawOverlay();
+    UpdateDrawMiniGame();
+    DrawNotifications();
+    UpdateMusic();
+    HandleHotkeys();
+    EndDrawing();
+}
+
+void ShutDown() {
+    SaveGame();
+    UnloadAllTextures();
+    for (const SoundEntry& entry : SOUNDS) UnloadSound(*entry.handle);
+    for (const MusicEntry& entry : MUSIC) UnloadMusicStream(*entry.handle);
+    CloseAudioDevice();
+    CloseWindow();
+}

@@ -1,0 +1,26 @@
+// The program's spine: start-up, one frame, shutdown. main runs them; the tests run the very
+// same functions against the fake platform.
+#pragma once
+
+#include "platform/platform.h"
+
+inline constexpr int SCREEN_WIDTH = 1280;
+inline constexpr int SCREEN_HEIGHT = 800;
+inline constexpr int TARGET_FPS = 24;
+
+// World (0, 0) is the centre of the window; a world position is the screen position minus
+// (640, 400).
+extern Camera2D worldCamera;
+
+// Loads the save, asks the first-run question when due, opens the window and the audio
+// device and loads every asset. False when the question was declined: nothing was opened.
+bool StartUp();
+
+// True while neither the window was closed nor "Quit" chosen.
+bool GameShouldRun();
+
+// One whole frame, input to pacing.
+void RunFrame();
+
+// Saves, then releases every asset, the audio device and the window.
+void ShutDown();

@@ -1,0 +1,64 @@
+// The game's state: the player record and the few flags through which the world, the
+// mini-games and the shell talk to each other. Plain globals, read and written directly.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum GameMode : int32_t {
+    MENU = 0,
+    WORLD = 1,
+    CREDITS = 3,
+};
+
+enum LocationId : int32_t {
+    INTRO = 0,
+    WORK = 1,
+    HOME = 3,
+    ALLEY = 4,
+    ABANDONED_HOUSE = 5,
+    CASINO = 6,
+    KULT = 7,
+};
+
+enum MiniGameId : int32_t {
+    NONE = 0,
+    SLOTS = 1,
+    PACKAGING = 3,
+    HEAT_STREAK = 4,
+    TOMMY_JOB = 5,
+    WORK_SHIFT = 6,
+};
+
+// Saved and loaded with the rest of the record; no rule of the game gives it a meaning.
+struct LocationEntry {
+    bool v = false;
+    bool l = false;
+    int32_t t = 0;
+};
+
+struct PlayerState {
+    bool sawWarning = false;
+    int32_t health = 100;
+    int32_t debt = 100000;
+    int32_t cash = 50;
+    std::vector<int32_t> inventory;
+    std::vector<LocationEntry> locations;
+    GameMode gameMode = MENU;
+    LocationId currentLocation = INTRO;
+    bool fullscreen = false;
+};
+
+extern PlayerState player;
+extern MiniGameId activeMiniGame;
+extern bool quitRequested;
+extern bool mapOpen;
+extern bool ringStarted;
+extern bool dialogueStarted;
+extern bool introTextShown;
+
+// Money changes saturate at the limits of a 32-bit fortune instead of wrapping around.
+int32_t AddMoney(int32_t amount, int64_t change);
+
+// Everything above back to how the program starts (for tests that run many games in one process).
+void ResetGameState();

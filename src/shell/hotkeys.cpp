@@ -1,0 +1,4 @@
+// The hotkeys.
+#include "hotkeys.h"
+
+void HandleHotkeys() {}

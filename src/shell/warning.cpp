@@ -1,0 +1,4 @@
+// The first-run question.
+#include "warning.h"
+
+WarningAnswer ShowContentWarning() { return YES; }

@@ -1,0 +1,5 @@
+// The save game.
+#include "save_game.h"
+
+void SaveGame() {}
+void LoadGame() {}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: unit and frame-level tests in the release build and
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the store's fuzz run, and the
+# end-to-end runs of the real game under Xvfb. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+bash scripts/setup.sh test || exit 1
+
+jobs=$(nproc)
+failed=0
+
+echo "== release build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+cmake --build build -j"$jobs" || exit 1
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINDEBT_SANITIZE=ON -DINDEBT_ASSETS=OFF >/dev/null || exit 1
+cmake --build build-asan -j"$jobs" --target indebt_tests || exit 1
+
+# The end-to-end tests need an X server: start one unless a display is already given.
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
+  done
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY="$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+export SDL_AUDIODRIVER=dummy
+
+echo "== sanitizer run (unit and frame-level tests)"
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE 'e2e|fuzz') || failed=1
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzz run"
+  bash scripts/fuzz.sh || failed=1
+fi
+
+echo "== release run (all tests, end to end included)"
+(cd build && ctest --output-on-failure -j1) || failed=1
+
+exit $failed
