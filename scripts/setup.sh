@@ -12,7 +12,7 @@ PLAY_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils xauth procps
+  xvfb xdotool x11-utils xauth procps python3
 )
 
 wanted=("${PLAY_PACKAGES[@]}")

@@ -1,0 +1,142 @@
+# Shared helpers for the end-to-end tests: start the real game in a fresh folder under the
+# X server in $DISPLAY, drive it with xdotool as a player would, take screenshots, stop it.
+# Each test script sources this file and is run as: test_NAME.sh GAME_DIR
+# (GAME_DIR holds the executable indebt and assets/). Failures print a clear message and
+# keep the test's folder (screenshots, save file, game output) for the reader.
+
+set -uo pipefail
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+GAME_SRC=$(cd "${1:?usage: $0 GAME_DIR}" && pwd)
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+WORK=$(mktemp -d /tmp/indebt-e2e-XXXXXX)
+GAME_PID=""
+WID=""
+SHOT_COUNT=0
+
+# Fails the test with a message; the folder stays for inspection.
+fail() {
+  echo "FAIL: $*" >&2
+  echo "      the test's folder, with screenshots and the game's output, is kept: $WORK" >&2
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  exit 1
+}
+
+pass() {
+  [ -n "$GAME_PID" ] && kill -KILL "$GAME_PID" 2>/dev/null
+  rm -rf "$WORK"
+  echo "PASS: $*"
+  exit 0
+}
+
+# Makes a fresh game folder (executable, assets linked) in $WORK/game; clears any save.
+new_game_folder() {
+  rm -rf "$WORK/game"
+  mkdir -p "$WORK/game"
+  cp "$GAME_SRC/indebt" "$WORK/game/"
+  [ -d "$GAME_SRC/assets" ] && ln -s "$GAME_SRC/assets" "$WORK/game/assets"
+}
+
+# Starts the game in $WORK/game (made when missing) and waits for its window.
+# With "--no-wait" it does not wait for the window (for the first-run question).
+start_game() {
+  [ -d "$WORK/game" ] || new_game_folder
+  (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  [ "${1:-}" = "--no-wait" ] && return 0
+  wait_for_window
+}
+
+wait_for_window() {
+  WID=""
+  for _ in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$WID" ] || fail "no game window within 10 s"
+  sleep 0.5
+}
+
+# Clicks at window coordinates X Y (press and release like a player).
+click() {
+  xdotool mousemove --window "$WID" "$1" "$2" sleep 0.1 mousedown 1 sleep 0.15 mouseup 1
+  sleep 0.2
+}
+
+# Moves the pointer to window coordinates X Y.
+move() { xdotool mousemove --window "$WID" "$1" "$2"; sleep 0.1; }
+
+# Presses a key (an X key name: F2, space, Escape, Return, ...).
+key() {
+  xdotool windowfocus "$WID" 2>/dev/null
+  xdotool key --window "$WID" "$1"
+  sleep 0.2
+}
+
+# Saves with F2 and waits until the save file has been rewritten.
+quick_save() {
+  local before
+  before=$(stat -c %Y.%s "$WORK/game/savegame.vlm" 2>/dev/null || echo none)
+  key F2
+  for _ in $(seq 30); do
+    sleep 0.1
+    [ "$(stat -c %Y.%s "$WORK/game/savegame.vlm" 2>/dev/null || echo none)" != "$before" ] && return 0
+  done
+  sleep 0.5
+}
+
+# F12, then copies the new screenshot to $WORK/NAME.png and prints its path.
+screenshot() {
+  local name=$1 file
+  file=$(printf "%s/game/screenshot%03d.png" "$WORK" "$SHOT_COUNT")
+  key F12
+  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+  [ -s "$file" ] || fail "F12 wrote no $file"
+  sleep 0.2
+  SHOT_COUNT=$((SHOT_COUNT + 1))
+  cp "$file" "$WORK/$name.png"
+  echo "$WORK/$name.png"
+}
+
+# Asks the game to close like the window's close button (SIGTERM) and checks it ends with
+# code 0 within 2 s.
+close_game() {
+  kill -TERM "$GAME_PID" 2>/dev/null
+  local code
+  for _ in $(seq 20); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"; code=$?
+      GAME_PID=""
+      [ "$code" -eq 0 ] || fail "the game ended with code $code after the close request"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within 2 s of the close request"
+}
+
+# Waits up to N seconds for the game to end by itself; prints its exit code.
+wait_exit() {
+  local seconds=$1
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      wait "$GAME_PID"; echo $?
+      GAME_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# The value of KEY in the game folder's save file ("" when absent).
+save_value() { python3 "$E2E_DIR/vlm.py" get "$WORK/game/savegame.vlm" "$1" || true; }
+
+# Writes a save file into the game folder: save_file key=value ...
+save_file() { python3 "$E2E_DIR/vlm.py" write "$WORK/game/savegame.vlm" "$@"; }
+
+# Colour of the pixel X Y of a PNG as "R,G,B".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
