@@ -1,0 +1,68 @@
+// The floor: the least any SDL2 program showing our window must spend. It opens the same
+// 1280 x 800 window with the same renderer, paces at 24 frames per second by sleeping, and
+// draws the given number of full-window pictures per frame, nothing else.
+//
+//   indebt_floor PICTURE.bmp PICTURES_PER_FRAME SECONDS INTERVALS_FILE
+//
+// Writes one frame interval in milliseconds per line to INTERVALS_FILE.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s PICTURE.bmp PICTURES_PER_FRAME SECONDS INTERVALS_FILE\n", argv[0]);
+        return 2;
+    }
+    const int perFrame = std::atoi(argv[2]);
+    const double seconds = std::atof(argv[3]);
+
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Surface* surface = SDL_LoadBMP(argv[1]);
+    SDL_Texture* picture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 24.0));
+    auto deadline = Clock::now() + period;
+    auto last = Clock::now();
+    const auto end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    std::vector<double> intervals;
+
+    bool running = true;
+    while (running && Clock::now() < end) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < perFrame; ++i) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+
+        std::this_thread::sleep_until(deadline);
+        deadline += period;
+        if (Clock::now() > deadline + period) deadline = Clock::now() + period;
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) running = false;
+        }
+        const auto now = Clock::now();
+        intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+
+    if (FILE* out = std::fopen(argv[4], "w")) {
+        for (double ms : intervals) std::fprintf(out, "%.3f\n", ms);
+        std::fclose(out);
+    }
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
