@@ -14,6 +14,13 @@ int HotspotState(Rectangle rect, Vector2 p);
 void DrawHoverLabel(const char* text);                      // screen space, at the pointer
 void DrawSceneLabel(const char* text, Vector2 worldMouse);  // world space, at the pointer
 
+// The whole texture stretched over dest, untinted. Every picture of the game is drawn this way.
+void DrawTextureWhole(Texture2D texture, Rectangle dest);
+// The game's text style: default font, size 24, spacing 0.5 (intro text, status, credits).
+void DrawGameText(const char* text, Vector2 position, Color tint);
+// The whole window in screen space.
+Rectangle WholeWindow();
+
 // The location scene of the current place, in world space (the intro's sound sequence at INTRO).
 void UpdateDrawLocationScene();
 // Menu, credits, or in the world the intro screen and map followed by the status display.
