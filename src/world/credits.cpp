@@ -1,0 +1,20 @@
+// The credits screen, reached from the title screen or by winning; "Go Back" returns to the
+// title screen.
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "world.h"
+#include "world_screens.h"
+
+static constexpr Rectangle GO_BACK_BUTTON = {20, 20, 80, 40};
+static constexpr Vector2 CREDITS_POSITION = {20, 100};
+static const char* const CREDITS_TEXT =
+    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, raylib, raygui";
+
+void UpdateDrawCredits() {
+    // 1. Backdrop.
+    DrawTextureWhole(texMenu, WholeWindow());
+    // 2. Back to the title screen.
+    if (GuiButton(GO_BACK_BUTTON, "Go Back")) player.gameMode = MENU;
+    // 3. The names.
+    DrawGameText(CREDITS_TEXT, CREDITS_POSITION, BLACK);
+}

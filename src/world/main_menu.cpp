@@ -1,0 +1,24 @@
+// The title screen: the game's first screen. "Play" enters the world where the player left it,
+// "Credits" shows the credits, "Quit" ends the program after this frame.
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "world.h"
+#include "world_screens.h"
+
+static constexpr Rectangle TITLE_RECT = {20, 20, 300, 150};
+static constexpr Rectangle PLAY_BUTTON = {20, 160, 80, 40};
+static constexpr Rectangle CREDITS_BUTTON = {120, 160, 80, 40};
+static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
+static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
+
+void UpdateDrawMainMenu() {
+    // 1.-2. Backdrop and title.
+    DrawTextureWhole(texMenu, WholeWindow());
+    DrawTextureWhole(texTitle, TITLE_RECT);
+    // 3.-5. The buttons fire on release.
+    if (GuiButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
+    if (GuiButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
+    if (GuiButton(QUIT_BUTTON, "Quit")) quitRequested = true;
+    // 6. The frame still finishes after "Quit".
+    DrawTextureWhole(texQz, QZ_RECT);
+}

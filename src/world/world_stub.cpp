@@ -1,7 +1,0 @@
-// The world.
-#include "world.h"
-
-void UpdateDrawLocationScene() {}
-void UpdateDrawOverlay() {}
-void UpdateDrawWorldOverlay() {}
-void DrawStatusDisplay() {}
