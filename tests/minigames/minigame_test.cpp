@@ -1,0 +1,145 @@
+// The mini-game frame: the dispatch, the exit buttons and closing through the map.
+#include <functional>
+
+#include "minigame_support.h"
+#include "shell/assets.h"
+
+using fake::DrawKind;
+
+TEST_F(MiniGameTest, NoneAndTheUnassignedIdRunNothing) {
+    Start();
+    for (int id : {0, 2}) {
+        activeMiniGame = static_cast<MiniGameId>(id);
+        Frame(3);
+        EXPECT_TRUE(notifications.empty()) << id;
+        for (const char* picture : {"assets/slots1.bmp", "assets/table.bmp", "assets/gunviewmodel.bmp",
+                                    "assets/basement.bmp", "assets/factory_background.bmp"})
+            EXPECT_FALSE(fake::Drew(DrawKind::TEXTURE, picture)) << id;
+    }
+}
+
+TEST_F(MiniGameTest, AnIdWithoutAGameIsReportedEveryFrame) {
+    Start();
+    for (int id : {7, -1, 1000}) {
+        notifications.clear();
+        activeMiniGame = static_cast<MiniGameId>(id);
+        Frame(3);
+        ASSERT_EQ(notifications.size(), 3u) << id;
+        for (const std::string& line : notifications) EXPECT_EQ(line, "mini game not defined");
+        EXPECT_EQ(CountDraws(DrawKind::TEXT, "Back") + CountDraws(DrawKind::TEXT, "Close"), 0) << id;
+    }
+}
+
+// Each id runs its own game, and only that one, in any game mode.
+TEST_F(MiniGameTest, EachIdRunsItsGameInEveryMode) {
+    const struct {
+        MiniGameId id;
+        const char* picture;
+    } games[] = {
+        {SLOTS, "assets/slots1.bmp"},
+        {PACKAGING, "assets/table.bmp"},
+        {HEAT_STREAK, "assets/gunviewmodel.bmp"},
+        {TOMMY_JOB, "assets/basement.bmp"},
+        {WORK_SHIFT, "assets/factory_background.bmp"},
+    };
+    Start();
+    for (GameMode mode : {MENU, WORLD, CREDITS}) {
+        player.gameMode = mode;
+        player.currentLocation = HOME;
+        for (const auto& game : games) {
+            activeMiniGame = game.id;
+            Frame();
+            for (const auto& other : games)
+                EXPECT_EQ(fake::Drew(DrawKind::TEXTURE, other.picture), other.id == game.id)
+                    << "mode " << mode << ", game " << game.id << ", picture " << other.picture;
+        }
+    }
+}
+
+// Every exit button pays and closes in the frame of its release, and nothing of the game is
+// drawn after it in that frame.
+TEST_F(MiniGameTest, EachExitButtonPaysAndClosesInTheFrameOfItsRelease) {
+    const struct {
+        MiniGameId id;
+        LocationId place;
+        Vector2 button;
+        const char* label;
+        std::function<void()> score;
+        int pay;
+    } exits[] = {
+        {SLOTS, CASINO, CLOSE_BUTTON, "Close", [] {}, 0},
+        {PACKAGING, ABANDONED_HOUSE, BACK_BUTTON, "Back", [] { packagingScore = 5; }, 10},
+        {HEAT_STREAK, ALLEY, BACK_BUTTON, "Back", [] { heatScore = 3; }, 15},
+        // The knife still sounds, so the press on the button stabs nothing.
+        {TOMMY_JOB, KULT, BACK_BUTTON, "Back",
+         [] {
+             tommyScore = 3;
+             PlaySound(sndKnive);
+         },
+         7},
+        {WORK_SHIFT, WORK, BACK_BUTTON, "Back", [] {}, 0},
+    };
+    for (const auto& exit : exits) {
+        SCOPED_TRACE(exit.id);
+        fake::Reset();
+        ResetGameState();
+        ResetMiniGames();
+        fake::SetSoundDuration("assets/knive.wav", 100.0);
+        StartAt(exit.place, exit.id);
+        player.cash = 50;
+        Frame();
+        heroinRect = Rectangle{200, 100, 25, 25};  // away from the baggie in the corner
+        exit.score();
+
+        fake::Click(exit.button.x, exit.button.y);
+        Frame();  // the press
+        EXPECT_EQ(activeMiniGame, exit.id);
+        EXPECT_EQ(player.cash, 50);
+        Frame();  // the release
+        EXPECT_EQ(activeMiniGame, NONE);
+        EXPECT_EQ(player.cash, 50 + exit.pay);
+        EXPECT_EQ(packagingScore + heatScore + tommyScore, 0);
+        ExpectNothingDrawnAfterButton(exit.label);
+    }
+}
+
+// The map closes a job without paying; the score waits for the job's own exit.
+TEST_F(MiniGameTest, ClosingThroughTheMapPaysNothingAndKeepsTheScore) {
+    const struct {
+        MiniGameId id;
+        LocationId place;
+        int* score;
+        const char* text;
+        int pay;
+    } jobs[] = {
+        {PACKAGING, ABANDONED_HOUSE, &packagingScore, "score : 4", 8},
+        {HEAT_STREAK, ALLEY, &heatScore, "score : 4", 20},
+        {TOMMY_JOB, KULT, &tommyScore, "score : 4", 10},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.id);
+        fake::Reset();
+        ResetGameState();
+        ResetMiniGames();
+        fake::SetSoundDuration("assets/knive.wav", 100.0);
+        StartAt(job.place, job.id);
+        player.cash = 50;
+        *job.score = 4;
+        PlaySound(sndKnive);  // no stab on the clicks below
+        Frame();
+        heroinRect = Rectangle{200, 100, 25, 25};  // away from the baggie in the corner
+
+        ClickAt(52, 732);  // the map icon
+        EXPECT_EQ(activeMiniGame, NONE);
+        EXPECT_TRUE(mapOpen);
+        EXPECT_EQ(player.cash, 50);
+        EXPECT_EQ(*job.score, 4);
+
+        mapOpen = false;
+        activeMiniGame = job.id;
+        Frame();
+        EXPECT_TRUE(fake::Drew(DrawKind::TEXT, job.text));
+        PressBack();
+        EXPECT_EQ(player.cash, 50 + job.pay);
+    }
+}
