@@ -1,0 +1,218 @@
+// The save game: the keys, their order and their texts, and how stored texts read back.
+#include "store/save_game.h"
+
+#include <cstdint>
+#include <filesystem>
+
+#include "shell/game_state.h"
+#include "store/store.h"
+#include "store/store_bytes.h"
+#include "test_support.h"
+
+using SaveGameTest = GameTest;
+
+static const std::string FILE_NAME = "savegame.vlm";
+
+TEST_F(SaveGameTest, AFirstLoadMakesTheEmptyStoreAndReadsEveryKeyAsMissing) {
+    player.gameMode = WORLD;
+    player.inventory = {1, 2};
+    player.locations = {{true, true, 3}};
+    player.fullscreen = true;
+    LoadGame();
+    EXPECT_EQ(ReadFile(FILE_NAME), "VLM_");
+    EXPECT_FALSE(player.sawWarning);
+    EXPECT_EQ(player.health, 0);
+    EXPECT_EQ(player.debt, 0);
+    EXPECT_EQ(player.cash, 0);
+    EXPECT_EQ(player.currentLocation, INTRO);
+    EXPECT_TRUE(player.inventory.empty());
+    EXPECT_TRUE(player.locations.empty());
+    EXPECT_FALSE(player.fullscreen);
+    EXPECT_EQ(player.gameMode, WORLD);
+}
+
+TEST_F(SaveGameTest, TheFirstRunSaveAndTheSaveAfterAWinAreByteExact) {
+    // A first start accepted and closed at once.
+    LoadGame();
+    player.sawWarning = true;
+    SaveGame();
+    const std::string firstRun = ReadFile(FILE_NAME);
+    EXPECT_EQ(firstRun.size(), 127u);
+    EXPECT_EQ(firstRun, StoreFile({{"sawWarning", "1"},
+                                   {"health", "0"},
+                                   {"debt", "0"},
+                                   {"cash", "0"},
+                                   {"currentlocation", "0"},
+                                   {"inv_count", "0"},
+                                   {"loc_count", "0"},
+                                   {"fullscreen", "0"}}));
+
+    // A win resets the player to a fresh game that has seen the warning.
+    player = PlayerState{};
+    player.sawWarning = true;
+    SaveGame();
+    const std::string afterWin = ReadFile(FILE_NAME);
+    EXPECT_EQ(afterWin.size(), 135u);
+    EXPECT_EQ(afterWin, StoreFile({{"sawWarning", "1"},
+                                   {"health", "100"},
+                                   {"debt", "100000"},
+                                   {"cash", "50"},
+                                   {"currentlocation", "0"},
+                                   {"inv_count", "0"},
+                                   {"loc_count", "0"},
+                                   {"fullscreen", "0"}}));
+}
+
+TEST_F(SaveGameTest, ListsAreWrittenEntryByEntryAndEverythingReadsBack) {
+    player.sawWarning = true;
+    player.health = -5;
+    player.debt = INT32_MIN;
+    player.cash = INT32_MAX;
+    player.currentLocation = KULT;
+    player.inventory = {7, -8};
+    player.locations = {{true, false, -1}, {false, true, 12}};
+    player.fullscreen = true;
+    player.gameMode = CREDITS;
+    SaveGame();
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"sawWarning", "1"},
+                                              {"health", "-5"},
+                                              {"debt", "-2147483648"},
+                                              {"cash", "2147483647"},
+                                              {"currentlocation", "7"},
+                                              {"inv_count", "2"},
+                                              {"inv_0", "7"},
+                                              {"inv_1", "-8"},
+                                              {"loc_count", "2"},
+                                              {"loc_0_v", "1"},
+                                              {"loc_0_l", "0"},
+                                              {"loc_0_t", "-1"},
+                                              {"loc_1_v", "0"},
+                                              {"loc_1_l", "1"},
+                                              {"loc_1_t", "12"},
+                                              {"fullscreen", "1"}}));
+
+    const PlayerState saved = player;
+    player = PlayerState{};
+    player.gameMode = MENU;
+    LoadGame();
+    EXPECT_EQ(player.sawWarning, saved.sawWarning);
+    EXPECT_EQ(player.health, saved.health);
+    EXPECT_EQ(player.debt, saved.debt);
+    EXPECT_EQ(player.cash, saved.cash);
+    EXPECT_EQ(player.currentLocation, saved.currentLocation);
+    EXPECT_EQ(player.inventory, saved.inventory);
+    ASSERT_EQ(player.locations.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(player.locations[i].v, saved.locations[i].v);
+        EXPECT_EQ(player.locations[i].l, saved.locations[i].l);
+        EXPECT_EQ(player.locations[i].t, saved.locations[i].t);
+    }
+    EXPECT_EQ(player.fullscreen, saved.fullscreen);
+    EXPECT_EQ(player.gameMode, MENU);
+}
+
+TEST_F(SaveGameTest, AShorterListLeavesItsOldEntriesWhichALongerOneOverwritesInPlace) {
+    player.inventory = {1, 2, 3};
+    SaveGame();
+    player.inventory = {9};
+    SaveGame();
+    EXPECT_EQ(StoreGet("inv_2", "d"), "3");
+    LoadGame();
+    EXPECT_EQ(player.inventory, (std::vector<int32_t>{9}));
+
+    player.inventory = {4, 5, 6, 10};
+    SaveGame();
+    const std::string file = ReadFile(FILE_NAME);
+    EXPECT_LT(file.find(Record("inv_2", "6")), file.find(Record("loc_count", "0")));
+    EXPECT_GT(file.find(Record("inv_3", "10")), file.find(Record("fullscreen", "0")));
+    LoadGame();
+    EXPECT_EQ(player.inventory, (std::vector<int32_t>{4, 5, 6, 10}));
+}
+
+TEST_F(SaveGameTest, StoredTextsReadAsTheirNumbers) {
+    struct Case {
+        std::string text;
+        int32_t number;
+    } cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {" \t\n3", 3},
+        {"12abc", 12},
+        {"0012", 12},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        // Not a number, or not a 32-bit one: 0, like a missing key.
+        {"abc", 0},
+        {"-", 0},
+        {"", 0},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"99999999999999999999999", 0},
+        {std::string("\0"
+                     "5",
+                     2),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        std::filesystem::remove(FILE_NAME);
+        StoreSet("cash", c.text);
+        StoreSet("currentlocation", c.text);
+        player.cash = 77;
+        LoadGame();
+        EXPECT_EQ(player.cash, c.number);
+        EXPECT_EQ(static_cast<int32_t>(player.currentLocation), c.number);
+    }
+}
+
+TEST_F(SaveGameTest, OnlyTheSingleCharacterOneIsTrue) {
+    for (const std::string text : {"1", "0", "true", "01", " 1", "1 ", "2", ""}) {
+        SCOPED_TRACE("text \"" + text + "\"");
+        std::filesystem::remove(FILE_NAME);
+        StoreSet("sawWarning", text);
+        StoreSet("fullscreen", text);
+        LoadGame();
+        EXPECT_EQ(player.sawWarning, text == "1");
+        EXPECT_EQ(player.fullscreen, text == "1");
+    }
+}
+
+TEST_F(SaveGameTest, ListCountsOutOfReachReadAsEmptyAndMissingEntriesAsZero) {
+    struct Case {
+        const char* count;
+        size_t entries;
+    } cases[] = {{"-3", 0}, {"0", 0}, {"3", 3}, {"100001", 0}, {"2147483647", 0}, {"junk", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("count ") + c.count);
+        std::filesystem::remove(FILE_NAME);
+        StoreSet("inv_count", c.count);
+        StoreSet("inv_0", "11");
+        StoreSet("loc_count", c.count);
+        StoreSet("loc_0_v", "1");
+        StoreSet("loc_0_t", "-4");
+        LoadGame();
+        ASSERT_EQ(player.inventory.size(), c.entries);
+        ASSERT_EQ(player.locations.size(), c.entries);
+        if (c.entries == 3) {
+            EXPECT_EQ(player.inventory, (std::vector<int32_t>{11, 0, 0}));
+            EXPECT_TRUE(player.locations[0].v);
+            EXPECT_FALSE(player.locations[0].l);
+            EXPECT_EQ(player.locations[0].t, -4);
+            EXPECT_FALSE(player.locations[2].v);
+            EXPECT_EQ(player.locations[2].t, 0);
+        }
+    }
+}
+
+TEST_F(SaveGameTest, ASaveThatCannotBeWrittenLeavesTheLastSave) {
+    player.cash = 50;
+    SaveGame();
+    const std::string before = ReadFile(FILE_NAME);
+    std::filesystem::create_directory(FILE_NAME + ".tmp");
+    player.cash = 999;
+    SaveGame();
+    EXPECT_EQ(ReadFile(FILE_NAME), before);
+    LoadGame();
+    EXPECT_EQ(player.cash, 50);
+}

@@ -1,0 +1,313 @@
+// The store, byte for byte: what it reads from a file, what it writes, and that a failed
+// write leaves the old file as it was.
+#include "store/store.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "store/store_bytes.h"
+#include "test_support.h"
+
+using StoreTest = GameTest;
+using namespace std::string_literals;
+
+static const std::string MAGIC = "VLM_";
+static const std::string FILE_NAME = "savegame.vlm";
+static const std::string BACKUP_NAME = "savegame.vlm.bak";
+static const std::string TEMP_NAME = "savegame.vlm.tmp";
+
+// ---------------------------------------------------------------------------------------------
+// Fresh files
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, ReadingWithoutAFileLeavesOnlyTheMagic) {
+    EXPECT_EQ(StoreGet("x", "d"), "d");
+    EXPECT_EQ(ReadFile(FILE_NAME), MAGIC);
+    EXPECT_FALSE(FileExists(BACKUP_NAME));
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+}
+
+TEST_F(StoreTest, FirstWritesGiveTheDocumentedBytes) {
+    EXPECT_TRUE(StoreSet("a", "1"));
+    EXPECT_EQ(ReadFile(FILE_NAME), std::string("VLM_\xFF"
+                                               "a\xFE\x01\x00\x00\x00"
+                                               "1",
+                                               12));
+    EXPECT_EQ(StoreGet("a", "0"), "1");
+
+    std::filesystem::remove(FILE_NAME);
+    EXPECT_TRUE(StoreSet("cash", "50"));
+    EXPECT_EQ(ReadFile(FILE_NAME), std::string("VLM_\xFF"
+                                               "cash\xFE\x02\x00\x00\x00"
+                                               "50",
+                                               16));
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+}
+
+TEST_F(StoreTest, AnEmptyValueIsStoredButReadsAsTheDefault) {
+    EXPECT_TRUE(StoreSet("k", ""));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"k", ""}}));
+    EXPECT_EQ(StoreGet("k", "d"), "d");
+}
+
+TEST_F(StoreTest, ValuesAreRawBytes) {
+    const std::string value("\x00\xFF\xFE\x7F z", 6);
+    EXPECT_TRUE(StoreSet("bin", value));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"bin", value}}));
+    EXPECT_EQ(StoreGet("bin", "d"), value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replacing and appending
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, ReplacingAValueKeepsItsPlaceAndEveryOtherRecord) {
+    WriteFile(FILE_NAME, StoreFile({{"a", "1"}, {"b", "22"}, {"c", "333"}}));
+
+    EXPECT_TRUE(StoreSet("b", "a much longer value"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}, {"b", "a much longer value"}, {"c", "333"}}));
+
+    EXPECT_TRUE(StoreSet("b", "s"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}, {"b", "s"}, {"c", "333"}}));
+
+    EXPECT_TRUE(StoreSet("d", "new"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}, {"b", "s"}, {"c", "333"}, {"d", "new"}}));
+    EXPECT_EQ(StoreGet("c", "0"), "333");
+}
+
+TEST_F(StoreTest, KeysAreMatchedWholeWhicheverComesFirst) {
+    for (const bool shortFirst : {true, false}) {
+        SCOPED_TRACE(shortFirst ? "inv_1 first" : "inv_10 first");
+        WriteFile(FILE_NAME, shortFirst ? StoreFile({{"inv_1", "one"}, {"inv_10", "ten"}})
+                                        : StoreFile({{"inv_10", "ten"}, {"inv_1", "one"}}));
+        EXPECT_EQ(StoreGet("inv_1", "d"), "one");
+        EXPECT_EQ(StoreGet("inv_10", "d"), "ten");
+        EXPECT_EQ(StoreGet("inv_", "d"), "d");
+        EXPECT_EQ(StoreGet("nv_1", "d"), "d");
+
+        EXPECT_TRUE(StoreSet("inv_1", "1"));
+        EXPECT_TRUE(StoreSet("inv_10", "10"));
+        EXPECT_EQ(ReadFile(FILE_NAME), shortFirst ? StoreFile({{"inv_1", "1"}, {"inv_10", "10"}})
+                                                  : StoreFile({{"inv_10", "10"}, {"inv_1", "1"}}));
+    }
+}
+
+TEST_F(StoreTest, OfTwoRecordsOfOneKeyTheFirstWinsAndTheSecondIsCopied) {
+    WriteFile(FILE_NAME, StoreFile({{"k", "first"}, {"x", "y"}, {"k", "second"}}));
+    EXPECT_EQ(StoreGet("k", "d"), "first");
+    EXPECT_TRUE(StoreSet("k", "new"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"k", "new"}, {"x", "y"}, {"k", "second"}}));
+}
+
+TEST_F(StoreTest, StrayBytesAreSkippedWhenReadingAndDroppedWhenWriting) {
+    WriteFile(FILE_NAME, "VLM_\x80\xFC" + Record("a", "1") + "\x90\xA0" + Record("b", "2") + "\xC3");
+    EXPECT_EQ(StoreGet("a", "d"), "1");
+    EXPECT_EQ(StoreGet("b", "d"), "2");
+    EXPECT_TRUE(StoreSet("a", "3"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "3"}, {"b", "2"}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Foreign and damaged files
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(StoreTest, AFileWithoutTheMagicIsKeptAsABackupAndBecomesAnEmptyStore) {
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"other magic", "XLM_" + Record("cash", "50")},
+        {"shorter than the magic", "VL"},
+        {"text", "my notes, not a save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool byWrite : {false, true}) {
+            WriteFile(FILE_NAME, c.content);
+            if (byWrite) {
+                EXPECT_TRUE(StoreSet("a", "1"));
+                EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}}));
+            } else {
+                EXPECT_EQ(StoreGet("cash", "d"), "d");
+                EXPECT_EQ(ReadFile(FILE_NAME), MAGIC);
+            }
+            // Only the latest foreign file is kept.
+            EXPECT_EQ(ReadFile(BACKUP_NAME), c.content);
+        }
+    }
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+    EXPECT_FALSE(FileExists(BACKUP_NAME + ".tmp"));
+}
+
+TEST_F(StoreTest, AnEmptyFileBecomesAStoreWithoutReplacingAnEarlierBackup) {
+    WriteFile(BACKUP_NAME, "an earlier save");
+    WriteFile(FILE_NAME, "");
+    EXPECT_EQ(StoreGet("a", "d"), "d");
+    EXPECT_EQ(ReadFile(FILE_NAME), MAGIC);
+    EXPECT_EQ(ReadFile(BACKUP_NAME), "an earlier save");
+}
+
+TEST_F(StoreTest, AnEndMarkEndsTheDataAndANewKeyGoesBeforeIt) {
+    WriteFile(FILE_NAME, StoreFile({{"a", "1"}}) + "\xFD" + Record("b", "2"));
+    EXPECT_EQ(StoreGet("a", "d"), "1");
+    EXPECT_EQ(StoreGet("b", "d"), "d");
+
+    EXPECT_TRUE(StoreSet("c", "3"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}, {"c", "3"}}) + "\xFD");
+    EXPECT_EQ(StoreGet("c", "d"), "3");
+
+    EXPECT_TRUE(StoreSet("a", "4"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "4"}, {"c", "3"}}) + "\xFD");
+}
+
+TEST_F(StoreTest, AnEndMarkInsideAKeyStillLetsANewKeyBeRead) {
+    WriteFile(FILE_NAME, StoreFile({{"a", "1"}}) + "\xFFpart\xFDrest");
+    EXPECT_TRUE(StoreSet("b", "2"));
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"a", "1"}}) + "\xFFpart" + Record("b", "2") + "\xFD");
+    EXPECT_EQ(StoreGet("b", "d"), "2");
+    EXPECT_EQ(StoreGet("part", "d"), "d");
+}
+
+TEST_F(StoreTest, ARecordCutShortIsDroppedFromItsValueMarkOn) {
+    const std::string whole = StoreFile({{"a", "1"}});
+    struct Case {
+        const char* name;
+        std::string tail;      // what follows the whole record "a"
+        std::string key;       // the key written
+        std::string expected;  // the file after the write
+    } cases[] = {
+        {"another record, length cut",
+         "\xFF"
+         "b\xFE\x05\x00"s,
+         "c",
+         whole +
+             "\xFF"
+             "b" +
+             Record("c", "3")},
+        {"another record, value cut",
+         "\xFF"
+         "b\xFE\x05\x00\x00\x00"
+         "ab"s,
+         "c",
+         whole +
+             "\xFF"
+             "b" +
+             Record("c", "3")},
+        {"another record, no length",
+         "\xFF"
+         "b\xFE",
+         "c",
+         whole +
+             "\xFF"
+             "b" +
+             Record("c", "3")},
+        {"the key's own record, length cut",
+         "\xFF"
+         "c\xFE\x01",
+         "c",
+         whole +
+             "\xFF"
+             "c" +
+             Record("c", "3")},
+        {"the key's own record, value cut",
+         "\xFF"
+         "c\xFE\x09\x00\x00\x00"
+         "xy"s,
+         "c", whole + Record("c", "3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FILE_NAME, whole + c.tail);
+        EXPECT_TRUE(StoreSet(c.key, "3"));
+        EXPECT_EQ(ReadFile(FILE_NAME), c.expected);
+        EXPECT_EQ(StoreGet(c.key, "d"), "3");
+        EXPECT_EQ(StoreGet("a", "d"), "1");
+    }
+}
+
+TEST_F(StoreTest, AValueRunningPastTheEndIsZeroPaddedUpToOneMebibyte) {
+    const std::string head = "VLM_\xFFk\xFE";
+    const auto length = [](uint32_t n) {
+        return std::string{static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                           static_cast<char>((n >> 16) & 0xFF), static_cast<char>(n >> 24)};
+    };
+    WriteFile(FILE_NAME, head + length(5) + "ab");
+    EXPECT_EQ(StoreGet("k", "d"), std::string("ab\0\0\0", 5));
+
+    WriteFile(FILE_NAME, head + "\x03\x00"s);  // the length itself cut short: 3
+    EXPECT_EQ(StoreGet("k", "d"), std::string(3, '\0'));
+
+    WriteFile(FILE_NAME, head + length(1u << 20) + "ab");
+    const std::string padded = StoreGet("k", "d");
+    EXPECT_EQ(padded.size(), 1u << 20);
+    EXPECT_EQ(padded.substr(0, 3), std::string("ab\0", 3));
+
+    for (const uint32_t n : {(1u << 20) + 1, 0xFFFFFFFFu}) {
+        WriteFile(FILE_NAME, head + length(n) + "ab");
+        EXPECT_EQ(StoreGet("k", "d"), "d");
+    }
+
+    // A long value that the file really holds is read whole.
+    const std::string big((1u << 20) + 10, 'v');
+    WriteFile(FILE_NAME, StoreFile({{"k", big}}));
+    EXPECT_EQ(StoreGet("k", "d"), big);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failed writes
+// ---------------------------------------------------------------------------------------------
+
+// The temporary file cannot be made when a folder stands in its place.
+TEST_F(StoreTest, AWriteThatCannotBeMadeLeavesTheOldFileAndReportsFailure) {
+    const std::string before = StoreFile({{"a", "1"}});
+    WriteFile(FILE_NAME, before);
+    std::filesystem::create_directory(TEMP_NAME);
+    EXPECT_FALSE(StoreSet("a", "2"));
+    EXPECT_FALSE(StoreSet("b", "2"));
+    EXPECT_EQ(ReadFile(FILE_NAME), before);
+    EXPECT_EQ(StoreGet("a", "d"), "1");
+
+    // Without a file, none can be made: nothing is created and reads give the default.
+    std::filesystem::remove(FILE_NAME);
+    EXPECT_FALSE(StoreEnsureFile());
+    EXPECT_EQ(StoreGet("a", "d"), "d");
+    EXPECT_FALSE(StoreSet("a", "2"));
+    EXPECT_FALSE(FileExists(FILE_NAME));
+}
+
+TEST_F(StoreTest, AForeignFileWhoseBackupCannotBeMadeIsLeftAlone) {
+    WriteFile(FILE_NAME, "foreign " + Record("a", "1"));
+    std::filesystem::create_directory(BACKUP_NAME + ".tmp");
+    EXPECT_FALSE(StoreEnsureFile());
+    EXPECT_EQ(StoreGet("a", "d"), "d");
+    EXPECT_FALSE(StoreSet("a", "2"));
+    EXPECT_EQ(ReadFile(FILE_NAME), "foreign " + Record("a", "1"));
+}
+
+// A full disk in the middle of the write, played by a file size limit in a child process.
+TEST_F(StoreTest, AFullDiskInTheMiddleOfAWriteLeavesTheOldFile) {
+    const std::string before = StoreFile({{"a", "1"}, {"b", "2"}});
+    WriteFile(FILE_NAME, before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = before.size() + 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = StoreSet("a", std::string(4096, 'x'));
+        _exit(written ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(ReadFile(FILE_NAME), before);
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+}
