@@ -1,0 +1,358 @@
+// The SDL layer itself, on a real window under the X server in $DISPLAY: what a frame draws
+// reaches the F12 screenshot, input events become the frame's input, missing files leave empty
+// handles, and sounds report playing for as long as they last.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 800;
+
+// A window of the game's size in a fresh working folder of the test's own.
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = fs::current_path();
+        char pattern[] = "/tmp/indebt-sdl-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::current_path(folder);
+        InitWindow(WIDTH, HEIGHT, " ");
+        SetTargetFPS(24);
+    }
+
+    void TearDown() override {
+        CloseAudioDevice();
+        CloseWindow();
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    // Queues an event as if it came from the window, for the next EndDrawing to collect.
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    static void PushKey(SDL_Scancode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = code;
+        Push(event);
+    }
+
+    static void PushButton(bool down, int x, int y) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        Push(event);
+    }
+
+    // One empty frame: collects what was queued as the input of the next.
+    static void EmptyFrame() {
+        BeginDrawing();
+        ClearBackground(BLACK);
+        EndDrawing();
+    }
+
+    fs::path previous;
+    fs::path folder;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel PixelAt(SDL_Surface* image, int x, int y) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB24, 0);
+    const auto* p = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+    const Pixel pixel{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgb);
+    return pixel;
+}
+
+// A 4 x 4 picture in one colour, saved as a 32-bit BMP that keeps its alpha.
+void WriteBmp(const char* file, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, a));
+    SDL_SaveBMP(surface, file);
+    SDL_FreeSurface(surface);
+}
+
+// seconds of 16-bit mono silence at 22050 Hz as a WAV file.
+void WriteWav(const char* file, double seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    const std::vector<char> silence(dataBytes, 0);
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+// What each kind of drawing leaves on screen, read back from the F12 screenshot: blending,
+// textures with alpha and tint, the scissor rectangle, the camera and the font.
+TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
+    WriteBmp("half.bmp", 0, 255, 0, 128);
+    WriteBmp("solid.bmp", 255, 255, 255, 255);
+    const Texture2D half = LoadTexture("half.bmp");
+    const Texture2D solid = LoadTexture("solid.bmp");
+    ASSERT_NE(half.id, 0u);
+    ASSERT_EQ(half.width, 4);
+    ASSERT_EQ(half.height, 4);
+
+    const Color background{0, 0, 200, 255};
+    auto draw = [&] {
+        BeginDrawing();
+        ClearBackground(background);
+        DrawRectangle(100, 100, 50, 50, Color{255, 0, 0, 128});
+        DrawTexturePro(half, Rectangle{0, 0, 4, 4}, Rectangle{300, 100, 40, 40}, Vector2{0, 0}, 0.0f, WHITE);
+        DrawTexturePro(solid, Rectangle{0, 0, 4, 4}, Rectangle{420, 120, 40, 40}, Vector2{20, 20}, 0.0f,
+                       Color{255, 0, 0, 255});
+        BeginScissorMode(500, 100, 10, 10);
+        DrawRectangle(500, 100, 100, 100, WHITE);
+        EndScissorMode();
+        BeginMode2D(Camera2D{{640.0f, 400.0f}, {0.0f, 0.0f}, 0.0f, 1.0f});
+        DrawRectangle(-10, -10, 20, 20, YELLOW);
+        EndMode2D();
+        DrawCircle(800, 100, 20.0f, WHITE);
+        DrawText("I", 900, 100, 20, WHITE);
+        EndDrawing();
+    };
+    draw();
+    PushKey(SDL_SCANCODE_F12);
+    EmptyFrame();  // collects F12
+    ASSERT_TRUE(IsKeyPressed(KEY_F12));
+    draw();  // the frame in which F12 is down is the one saved
+
+    SDL_Surface* shot = IMG_Load("screenshot000.png");
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, WIDTH);
+    EXPECT_EQ(shot->h, HEIGHT);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {"background", 10, 10, {0, 0, 200}},
+        {"half-transparent red over blue", 125, 125, {128, 0, 100}},
+        {"half-transparent texture over blue", 320, 120, {0, 128, 100}},
+        {"tinted texture, placed by its origin", 402, 102, {255, 0, 0}},
+        {"left of the origin-placed texture", 398, 102, {0, 0, 200}},
+        {"inside the scissor rectangle", 505, 105, {255, 255, 255}},
+        {"outside the scissor rectangle", 515, 115, {0, 0, 200}},
+        {"world origin at the window centre", 640, 400, {253, 249, 0}},
+        {"world rectangle's top left", 630, 390, {253, 249, 0}},
+        {"left of the world rectangle", 628, 400, {0, 0, 200}},
+        {"circle centre", 800, 100, {255, 255, 255}},
+        {"outside the circle, in its box", 783, 83, {0, 0, 200}},
+        {"middle of the letter I, size 20", 900 + 3, 100 + 8, {255, 255, 255}},
+        {"above the letter I (empty top row)", 900 + 3, 100, {0, 0, 200}},
+    };
+    for (const Probe& probe : probes) {
+        const Pixel p = PixelAt(shot, probe.x, probe.y);
+        EXPECT_NEAR(p.r, probe.expected.r, 3) << probe.what;
+        EXPECT_NEAR(p.g, probe.expected.g, 3) << probe.what;
+        EXPECT_NEAR(p.b, probe.expected.b, 3) << probe.what;
+    }
+    SDL_FreeSurface(shot);
+
+    // Numbering goes on within the run.
+    PushKey(SDL_SCANCODE_F12);
+    EmptyFrame();
+    EmptyFrame();
+    EXPECT_TRUE(fs::exists("screenshot001.png"));
+}
+
+TEST_F(SdlPlatformTest, MissingFilesGiveEmptyHandlesAndOneWarning) {
+    InitAudioDevice();
+    testing::internal::CaptureStderr();
+    const Texture2D texture = LoadTexture("assets/nothing.bmp");
+    const Sound sound = LoadSound("assets/nothing.wav");
+    const Music music = LoadMusicStream("assets/nothing.mp3");
+    const std::string warnings = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(texture.id, 0u);
+    EXPECT_EQ(texture.width, 0);
+    EXPECT_EQ(sound.id, 0u);
+    EXPECT_EQ(music.id, 0u);
+    EXPECT_EQ(warnings.find("warning: cannot load assets/nothing.bmp: "), 0u) << warnings;
+    EXPECT_NE(warnings.find("warning: cannot load assets/nothing.wav: "), std::string::npos) << warnings;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 3) << warnings;
+
+    // Empty handles do nothing and never play.
+    BeginDrawing();
+    DrawTexturePro(texture, Rectangle{0, 0, 4, 4}, Rectangle{0, 0, 40, 40}, Vector2{0, 0}, 0.0f, WHITE);
+    EndDrawing();
+    PlaySound(sound);
+    PlayMusicStream(music);
+    EXPECT_FALSE(IsSoundPlaying(sound));
+    EXPECT_FALSE(IsMusicStreamPlaying(music));
+    UnloadTexture(texture);
+    UnloadSound(sound);
+    UnloadMusicStream(music);
+
+    // A file that is there but is no picture is just as empty.
+    std::ofstream("broken.bmp") << "not a picture";
+    EXPECT_EQ(LoadTexture("broken.bmp").id, 0u);
+}
+
+// A click quicker than a frame: pressed and down in the next frame, released in the one after.
+// A slow click: pressed, then held, then released, one frame each.
+TEST_F(SdlPlatformTest, MouseButtonEdgesFollowTheEvents) {
+    // The window's own first events (the pointer entering it) come first.
+    for (int i = 0; i < 5; ++i) EmptyFrame();
+    PushButton(true, 200, 150);
+    PushButton(false, 200, 150);
+    EmptyFrame();
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    EXPECT_EQ(GetMousePosition().x, 200.0f);
+    EXPECT_EQ(GetMousePosition().y, 150.0f);
+    EmptyFrame();
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    EmptyFrame();
+    EXPECT_FALSE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+
+    PushButton(true, 10, 20);
+    EmptyFrame();
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EmptyFrame();
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    PushButton(false, 10, 20);
+    EmptyFrame();
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_RIGHT));
+}
+
+TEST_F(SdlPlatformTest, KeysCountOnceAndTheExitKeyCloses) {
+    PushKey(SDL_SCANCODE_F2);
+    PushKey(SDL_SCANCODE_F2, true);  // the key held down: repeats are no new press
+    EmptyFrame();
+    EXPECT_TRUE(IsKeyPressed(KEY_F2));
+    EXPECT_FALSE(IsKeyPressed(KEY_F3));
+    EmptyFrame();
+    EXPECT_FALSE(IsKeyPressed(KEY_F2));
+
+    PushKey(SDL_SCANCODE_F2, true);
+    EmptyFrame();
+    EXPECT_FALSE(IsKeyPressed(KEY_F2));
+
+    struct KeyCase {
+        SDL_Scancode code;
+        int key;
+    };
+    for (const KeyCase& test : {KeyCase{SDL_SCANCODE_SPACE, KEY_SPACE},
+                                KeyCase{SDL_SCANCODE_RETURN, KEY_ENTER}, KeyCase{SDL_SCANCODE_F1, KEY_F1},
+                                KeyCase{SDL_SCANCODE_F11, KEY_F11}, KeyCase{SDL_SCANCODE_F12, KEY_F12}}) {
+        PushKey(test.code);
+        EmptyFrame();
+        EXPECT_TRUE(IsKeyPressed(test.key)) << test.key;
+    }
+
+    // Esc closes by default, nothing once the exit key is KEY_NULL.
+    PushKey(SDL_SCANCODE_ESCAPE);
+    EmptyFrame();
+    EXPECT_TRUE(WindowShouldClose());
+    SetExitKey(KEY_NULL);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    EmptyFrame();
+    EXPECT_FALSE(WindowShouldClose());
+}
+
+// The close button and SIGTERM both arrive as SDL_QUIT.
+TEST_F(SdlPlatformTest, CloseRequestEndsTheLoop) {
+    SetExitKey(KEY_NULL);
+    EmptyFrame();
+    EXPECT_FALSE(WindowShouldClose());
+    raise(SIGTERM);
+    EmptyFrame();
+    EXPECT_TRUE(WindowShouldClose());
+}
+
+// Without a sound card the layer falls back to silent output on which sounds still take their
+// time, each on its own channel; one music stream plays at a time.
+TEST_F(SdlPlatformTest, SoundsPlayForTheirLengthAndMusicStopsOnlyItself) {
+    InitAudioDevice();
+    WriteWav("short.wav", 0.5);
+    WriteWav("other.wav", 0.5);
+    const Sound shortSound = LoadSound("short.wav");
+    const Sound other = LoadSound("other.wav");
+    ASSERT_NE(shortSound.id, 0u) << "no audio output, not even the silent one";
+    EXPECT_FALSE(IsSoundPlaying(shortSound));
+
+    const auto start = std::chrono::steady_clock::now();
+    PlaySound(shortSound);
+    EXPECT_TRUE(IsSoundPlaying(shortSound));
+    EXPECT_FALSE(IsSoundPlaying(other));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
+    EXPECT_TRUE(IsSoundPlaying(shortSound)) << "a 0.5 s sound ended before 0.3 s";
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(1000));
+    EXPECT_FALSE(IsSoundPlaying(shortSound)) << "a 0.5 s sound still plays after 1 s";
+
+    SetSoundVolume(shortSound, 0.5f);
+    SetSoundPitch(shortSound, 0.0f);
+    PlaySound(shortSound);
+    EXPECT_TRUE(IsSoundPlaying(shortSound));
+    UnloadSound(shortSound);
+    EXPECT_FALSE(IsSoundPlaying(shortSound));
+
+    const Music first = LoadMusicStream("short.wav");
+    const Music second = LoadMusicStream("other.wav");
+    ASSERT_NE(first.id, 0u);
+    PlayMusicStream(first);
+    EXPECT_TRUE(IsMusicStreamPlaying(first));
+    EXPECT_FALSE(IsMusicStreamPlaying(second));
+    StopMusicStream(second);
+    EXPECT_TRUE(IsMusicStreamPlaying(first));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(IsMusicStreamPlaying(first)) << "music loops";
+    PlayMusicStream(second);
+    EXPECT_FALSE(IsMusicStreamPlaying(first));
+    EXPECT_TRUE(IsMusicStreamPlaying(second));
+    StopMusicStream(second);
+    EXPECT_FALSE(IsMusicStreamPlaying(second));
+    UnloadMusicStream(first);
+    UnloadMusicStream(second);
+}
+
+}  // namespace
