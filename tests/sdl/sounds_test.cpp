@@ -1,0 +1,215 @@
+// The generated sounds and music as the game gets them: every file of the catalogue is in the
+// game folder, loads through the platform layer and decodes with SDL_mixer, lasts as long as
+// the game's timing needs (the spin, the plastic, the knife and the cry gate the mini-games),
+// peaks below full scale, and the two music tracks sit under the effects and loop cleanly.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/assets.h"
+
+namespace {
+
+enum class Kind { EFFECT, MUSIC };
+
+struct SoundCase {
+    const char* file;
+    Kind kind;
+    double minSeconds;
+    double maxSeconds;
+};
+
+// How long each file may last. The slot machine accepts the next spin when spin.mp3 ends, a
+// baggie is filled once per plastic.wav, and a stab waits for both knive.wav and male_pain.wav.
+const SoundCase SOUND_CASES[] = {
+    {"assets/ring.mp3", Kind::EFFECT, 3.0, 5.0},
+    {"assets/wifdialoguepeak.mp3", Kind::EFFECT, 10.0, 25.0},
+    {"assets/gunshot.wav", Kind::EFFECT, 0.2, 1.5},
+    {"assets/spin.mp3", Kind::EFFECT, 1.5, 2.5},
+    {"assets/plastic.wav", Kind::EFFECT, 0.3, 0.7},
+    {"assets/female_pain.mp3", Kind::EFFECT, 0.2, 1.5},
+    {"assets/male_pain.wav", Kind::EFFECT, 0.2, 1.5},
+    {"assets/knive.wav", Kind::EFFECT, 0.3, 0.5},
+    {"assets/select.wav", Kind::EFFECT, 0.05, 1.5},
+    {"assets/menutheme.mp3", Kind::MUSIC, 30.0, 90.0},
+    {"assets/ambience.wav", Kind::MUSIC, 20.0, 60.0},
+};
+
+// Peak levels in dBFS: effects near full level but never clipped; music well under them.
+constexpr double EFFECT_PEAK_MIN_DB = -6.0;
+constexpr double MUSIC_PEAK_MAX_DB = -10.0;
+constexpr double CLIP_PEAK_DB = -0.3;
+constexpr double SILENT_RMS_DB = -50.0;
+
+std::string GamePath(const char* file) {
+    return std::string(GAME_DIR) + "/" + file;
+}
+
+// One file decoded to the mixer's format, reduced to what the checks need.
+struct Decoded {
+    int frames = 0;
+    int channels = 0;
+    double seconds = 0.0;
+    double peakDb = -200.0;
+    double rmsDb = -200.0;
+    std::vector<int16_t> samples;  // interleaved
+};
+
+double ToDb(double level) {
+    return level > 0.0 ? 20.0 * std::log10(level) : -200.0;
+}
+
+Decoded Decode(const char* file) {
+    Decoded d;
+    int freq = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0) return d;
+    Mix_Chunk* chunk = Mix_LoadWAV(GamePath(file).c_str());
+    if (chunk == nullptr) return d;
+    // The tests open the mixer in signed 16-bit, so every sample is two bytes.
+    const int bytesPerFrame = channels * static_cast<int>(sizeof(int16_t));
+    d.channels = channels;
+    d.frames = static_cast<int>(chunk->alen) / bytesPerFrame;
+    d.seconds = static_cast<double>(d.frames) / freq;
+    d.samples.resize(static_cast<size_t>(d.frames) * channels);
+    std::memcpy(d.samples.data(), chunk->abuf, d.samples.size() * sizeof(int16_t));
+    Mix_FreeChunk(chunk);
+
+    double peak = 0.0;
+    double sumSquares = 0.0;
+    for (int16_t s : d.samples) {
+        const double v = s / 32768.0;
+        peak = std::max(peak, std::fabs(v));
+        sumSquares += v * v;
+    }
+    d.peakDb = ToDb(peak);
+    if (!d.samples.empty()) d.rmsDb = ToDb(std::sqrt(sumSquares / d.samples.size()));
+    return d;
+}
+
+class SoundsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // No sound card on a build machine: mix into nothing, at the real pace.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        InitAudioDevice();
+        int freq = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        if (Mix_QuerySpec(&freq, &format, &channels) != 0 && format != AUDIO_S16SYS) {
+            // The platform picked another format: reopen in the one the checks read.
+            Mix_CloseAudio();
+            Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+        }
+    }
+    static void TearDownTestSuite() { CloseAudioDevice(); }
+};
+
+class EachSound : public SoundsTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(EachSound, ExistsLoadsAndLastsItsTime) {
+    const SoundCase& c = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(GamePath(c.file))) << GamePath(c.file);
+
+    // Through the platform, as the game loads it at start-up.
+    if (c.kind == Kind::EFFECT) {
+        Sound sound = LoadSound(GamePath(c.file).c_str());
+        EXPECT_NE(sound.id, 0u);
+        UnloadSound(sound);
+    } else {
+        Music music = LoadMusicStream(GamePath(c.file).c_str());
+        EXPECT_NE(music.id, 0u);
+        UnloadMusicStream(music);
+    }
+
+    const Decoded d = Decode(c.file);
+    ASSERT_GT(d.frames, 0) << Mix_GetError();
+    EXPECT_GE(d.seconds, c.minSeconds);
+    EXPECT_LE(d.seconds, c.maxSeconds);
+}
+
+TEST_P(EachSound, IsLoudEnoughAndNeverClips) {
+    const SoundCase& c = GetParam();
+    const Decoded d = Decode(c.file);
+    ASSERT_GT(d.frames, 0) << Mix_GetError();
+    EXPECT_LT(d.peakDb, CLIP_PEAK_DB);
+    EXPECT_GT(d.rmsDb, SILENT_RMS_DB);
+    if (c.kind == Kind::EFFECT) {
+        EXPECT_GT(d.peakDb, EFFECT_PEAK_MIN_DB);
+    } else {
+        EXPECT_LT(d.peakDb, MUSIC_PEAK_MAX_DB);
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SoundCase>& info) {
+    std::string name = std::filesystem::path(info.param.file).filename().string();
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EachSound, ::testing::ValuesIn(SOUND_CASES), CaseName);
+
+// The table above and the game's own catalogue name the same files, so no sound the game
+// loads goes unchecked.
+TEST_F(SoundsTest, CasesCoverTheWholeCatalogue) {
+    std::vector<std::string> checked;
+    for (const SoundCase& c : SOUND_CASES) checked.push_back(c.file);
+    for (const SoundEntry& e : SOUNDS) {
+        EXPECT_NE(std::find(checked.begin(), checked.end(), e.file), checked.end()) << e.file;
+    }
+    for (const MusicEntry& e : MUSIC) {
+        EXPECT_NE(std::find(checked.begin(), checked.end(), e.file), checked.end()) << e.file;
+    }
+    EXPECT_EQ(std::size(SOUND_CASES), static_cast<size_t>(SOUND_COUNT + MUSIC_COUNT));
+}
+
+// Music loops forever: the step from its last frame back to its first must be no bigger than
+// the steps the music takes anyway, or every loop would click.
+TEST_F(SoundsTest, MusicLoopsWithoutAClick) {
+    for (const MusicEntry& e : MUSIC) {
+        SCOPED_TRACE(e.file);
+        const Decoded d = Decode(e.file);
+        ASSERT_GT(d.frames, 2) << Mix_GetError();
+        for (int ch = 0; ch < d.channels; ++ch) {
+            std::vector<int> steps;
+            steps.reserve(d.frames);
+            for (int i = 1; i < d.frames; ++i) {
+                steps.push_back(std::abs(d.samples[i * d.channels + ch] - d.samples[(i - 1) * d.channels + ch]));
+            }
+            std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+            const int usualStep = steps[steps.size() * 99 / 100];
+            const int seamStep = std::abs(d.samples[ch] - d.samples[(d.frames - 1) * d.channels + ch]);
+            EXPECT_LE(seamStep, std::max(usualStep, 64)) << "channel " << ch;
+        }
+    }
+}
+
+// Effects are heard over the music: the loudest music is quieter on average than the quietest
+// effect. The wife's call is left out: speech with pauses has a low average by nature.
+TEST_F(SoundsTest, MusicSitsUnderTheEffects) {
+    double quietestEffectRms = 0.0;
+    double loudestMusicRms = -200.0;
+    for (const SoundCase& c : SOUND_CASES) {
+        const Decoded d = Decode(c.file);
+        ASSERT_GT(d.frames, 0) << c.file;
+        if (c.kind == Kind::MUSIC) {
+            loudestMusicRms = std::max(loudestMusicRms, d.rmsDb);
+        } else if (std::strcmp(c.file, "assets/wifdialoguepeak.mp3") != 0) {
+            quietestEffectRms = std::min(quietestEffectRms, d.rmsDb);
+        }
+    }
+    EXPECT_LT(loudestMusicRms, quietestEffectRms);
+}
+
+}  // namespace
