@@ -55,9 +55,12 @@ void SetMissing(const std::string& file);
 void SetAllMissing(bool missing);     // as if the assets folder were absent
 void SetSoundDuration(const std::string& file, double seconds);
 
-// The answer the warning box gives (MESSAGE_BOX_YES by default); how often it was shown.
+// The answer the warning box gives (MESSAGE_BOX_YES by default); how often it was shown and
+// what it said.
 void SetMessageBoxAnswer(int answer);
 int MessageBoxCount();
+std::string MessageBoxCaption();      // of the last box shown
+std::string MessageBoxText();
 
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
 // until ClearAudio.

@@ -45,6 +45,8 @@ struct FakeState {
     std::map<std::string, double> soundDurations;
     int messageBoxAnswer = MESSAGE_BOX_YES;
     int messageBoxCount = 0;
+    std::string messageBoxCaption;
+    std::string messageBoxText;
     std::vector<fake::Draw> draws;
     std::vector<fake::AudioEvent> audio;
     std::vector<std::string> loaded;
@@ -119,6 +121,8 @@ void SetSoundDuration(const std::string& file, double seconds) {
 
 void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
 int MessageBoxCount() { return state.messageBoxCount; }
+std::string MessageBoxCaption() { return state.messageBoxCaption; }
+std::string MessageBoxText() { return state.messageBoxText; }
 
 const std::vector<Draw>& Draws() { return state.draws; }
 const std::vector<AudioEvent>& Audio() { return state.audio; }
@@ -329,7 +333,9 @@ bool IsMusicStreamPlaying(Music music) {
     return it != state.assets.end() && it->second.musicPlaying;
 }
 
-int ShowYesNoWarningBox(const char*, const char*) {
+int ShowYesNoWarningBox(const char* caption, const char* text) {
     ++state.messageBoxCount;
+    state.messageBoxCaption = caption;
+    state.messageBoxText = text;
     return state.messageBoxAnswer;
 }

@@ -1,4 +1,30 @@
-// The hotkeys.
+// The hotkeys: F2 quick save, F3 quick load, F11 the stored fullscreen setting. They work on
+// every screen, inside mini-games too, and each confirms itself in the notification log.
 #include "hotkeys.h"
 
-void HandleHotkeys() {}
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/notifications.h"
+#include "store/save_game.h"
+
+static const char* const QUICK_SAVED_TEXT = "quick saved!";
+static const char* const QUICK_LOADED_TEXT = "quick loaded!";
+static const char* const FULLSCREEN_TEXT = "fullscreen was disabled as a quick fix.";
+
+void HandleHotkeys() {
+    // 1. Quick save; a save in this frame leaves F3 unlooked at.
+    if (IsKeyPressed(KEY_F2)) {
+        PushNotification(QUICK_SAVED_TEXT);
+        SaveGame();
+    } else if (IsKeyPressed(KEY_F3)) {
+        // 2. Otherwise quick load; the game mode is not saved, so the screen stays.
+        PushNotification(QUICK_LOADED_TEXT);
+        LoadGame();
+    }
+
+    // 3. The window never goes fullscreen: the flag only decides vertical sync at the next start.
+    if (IsKeyPressed(KEY_F11)) {
+        PushNotification(FULLSCREEN_TEXT);
+        player.fullscreen = !player.fullscreen;
+    }
+}

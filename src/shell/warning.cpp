@@ -1,4 +1,84 @@
-// The first-run question.
+// The first-run question: is the player fine with a parody? A native Yes/No box with a
+// warning icon, shown before any window exists; on Windows the system's own message box,
+// elsewhere the platform layer's.
 #include "warning.h"
 
-WarningAnswer ShowContentWarning() { return YES; }
+// windows.h and the platform layer name some things alike, so each platform takes only its own.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "platform/platform.h"
+#endif
+
+const char* const WARNING_CAPTION = "Varovani / Warning";
+const char* const WARNING_TEXT =
+    "cs\n"
+    "tahle hra je minena jako parodie realneho zivota.\n"
+    "pokud si myslis, ze se nastves kvuli tehle hre, tak to neni muj problem.\n"
+    "\n"
+    "en\n"
+    "this game is meant as a parody of real life.\n"
+    "if you think you'll get mad over this game, then that's not my problem.\n"
+    "\n"
+    "cs\n"
+    "chces pokracovat?\n"
+    "en\n"
+    "do you want to continue?\n"
+    "\n"
+    "inspirovano serii QVR\n"
+    "inspired by the QVR series";
+
+// What the box returned, as the game's answer.
+static const struct {
+    int box;
+    WarningAnswer answer;
+} BOX_ANSWERS[] = {
+#ifdef _WIN32
+    {IDOK, OK},
+    {IDCANCEL, CANCEL},
+    {IDYES, YES},
+    {IDNO, NO},
+#else
+    {MESSAGE_BOX_OK, OK},
+    {MESSAGE_BOX_CANCEL, CANCEL},
+    {MESSAGE_BOX_YES, YES},
+    {MESSAGE_BOX_NO, NO},
+#endif
+};
+
+static WarningAnswer AnswerFromBox(int box) {
+    for (const auto& entry : BOX_ANSWERS)
+        if (entry.box == box) return entry.answer;
+    return OTHER;
+}
+
+#ifdef _WIN32
+
+bool Utf8ToWide(const char* text, std::wstring& wide) {
+    // 1.-2. Units needed, the terminating NUL included.
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    if (n < 1) return false;
+    // 3.-4. Convert into a buffer of that size.
+    wide.assign(static_cast<size_t>(n), L'\0');
+    return MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n) > 0;
+}
+
+WarningAnswer ShowContentWarning() {
+    // 1.-2. Both texts in UTF-16, or no box at all.
+    std::wstring question, caption;
+    if (!Utf8ToWide(WARNING_TEXT, question)) return FAILED;
+    if (!Utf8ToWide(WARNING_CAPTION, caption)) return FAILED;
+    // 3. Modal to the whole task: no game window exists yet to own it.
+    const int box =
+        MessageBoxW(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING | MB_TASKMODAL);
+    // 4. The answer.
+    return AnswerFromBox(box);
+}
+
+#else
+
+WarningAnswer ShowContentWarning() {
+    return AnswerFromBox(ShowYesNoWarningBox(WARNING_CAPTION, WARNING_TEXT));
+}
+
+#endif

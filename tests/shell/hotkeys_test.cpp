@@ -1,0 +1,140 @@
+// The hotkeys on every screen: F2 saves, F3 loads, F11 flips the stored fullscreen flag.
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/game_state.h"
+#include "shell/notifications.h"
+#include "store/save_game.h"
+#include "store/store.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const QUICK_SAVED = "quick saved!";
+const char* const QUICK_LOADED = "quick loaded!";
+const char* const FULLSCREEN = "fullscreen was disabled as a quick fix.";
+
+struct Screen {
+    const char* name;
+    GameMode mode;
+    MiniGameId miniGame;
+};
+
+// Every place a player can press a key: the menu, the credits, the world, a mini-game.
+const Screen SCREENS[] = {
+    {"menu", MENU, NONE},
+    {"credits", CREDITS, NONE},
+    {"world", WORLD, NONE},
+    {"mini-game", WORLD, PACKAGING},
+};
+
+class HotkeysTest : public GameTest {
+protected:
+    void OpenScreen(const Screen& screen) {
+        player.gameMode = screen.mode;
+        player.currentLocation = WORK;
+        activeMiniGame = screen.miniGame;
+        notifications.clear();
+    }
+};
+
+long Count(const char* message) { return std::count(notifications.begin(), notifications.end(), message); }
+
+}  // namespace
+
+TEST_F(HotkeysTest, F2AndF3InOneFrameSaveAndDoNotLoad) {
+    Start();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        OpenScreen(screen);
+        player.cash = 111;
+        SaveGame();
+        player.cash = 222;
+        fake::TapKey(KEY_F2);
+        fake::TapKey(KEY_F3);
+        Frame();
+        EXPECT_EQ(StoreGet("cash", "none"), "222");
+        EXPECT_EQ(Count(QUICK_SAVED), 1);
+        EXPECT_EQ(Count(QUICK_LOADED), 0);
+        EXPECT_EQ(player.gameMode, screen.mode);
+    }
+}
+
+TEST_F(HotkeysTest, F3LoadsEverySavedFieldButNotTheScreen) {
+    Start();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        OpenScreen(screen);
+        player.cash = 5;
+        player.debt = 6;
+        player.inventory = {1};
+        SaveGame();
+        player.cash = 500;
+        player.debt = 600;
+        player.inventory.clear();
+        fake::TapKey(KEY_F3);
+        Frame();
+        EXPECT_EQ(player.cash, 5);
+        EXPECT_EQ(player.debt, 6);
+        EXPECT_EQ(player.inventory, (std::vector<int32_t>{1}));
+        EXPECT_EQ(player.gameMode, screen.mode);
+        EXPECT_EQ(activeMiniGame, screen.miniGame);
+        EXPECT_EQ(Count(QUICK_LOADED), 1);
+    }
+}
+
+TEST_F(HotkeysTest, F3WithoutASaveFileMakesAnEmptyStoreAndReadsDefaults) {
+    Start();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        OpenScreen(screen);
+        std::remove("savegame.vlm");
+        player.sawWarning = true;
+        player.fullscreen = true;
+        player.health = player.debt = player.cash = 9;
+        fake::TapKey(KEY_F3);
+        Frame();
+        EXPECT_EQ(ReadFile("savegame.vlm"), "VLM_");
+        EXPECT_EQ(player.health, 0);
+        EXPECT_EQ(player.debt, 0);
+        EXPECT_EQ(player.cash, 0);
+        EXPECT_EQ(player.currentLocation, INTRO);
+        EXPECT_FALSE(player.sawWarning);
+        EXPECT_FALSE(player.fullscreen);
+        EXPECT_EQ(player.gameMode, screen.mode);
+    }
+}
+
+TEST_F(HotkeysTest, F11TwiceLeavesTheFlagAndSaysSoTwice) {
+    Start();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        OpenScreen(screen);
+        for (const bool initial : {false, true}) {
+            player.fullscreen = initial;
+            fake::TapKey(KEY_F11);
+            Frame();
+            EXPECT_EQ(player.fullscreen, !initial);
+            fake::TapKey(KEY_F11);
+            Frame();
+            EXPECT_EQ(player.fullscreen, initial);
+        }
+        EXPECT_EQ(Count(FULLSCREEN), 4);
+    }
+}
+
+TEST_F(HotkeysTest, F11ActsInTheSameFrameAsASaveAfterIt) {
+    Start();
+    for (const Screen& screen : SCREENS) {
+        SCOPED_TRACE(screen.name);
+        OpenScreen(screen);
+        player.fullscreen = false;
+        fake::TapKey(KEY_F2);
+        fake::TapKey(KEY_F11);
+        Frame();
+        EXPECT_TRUE(player.fullscreen);
+        EXPECT_EQ(StoreGet("fullscreen", "none"), "0");
+        EXPECT_EQ(Count(QUICK_SAVED), 1);
+        EXPECT_EQ(Count(FULLSCREEN), 1);
+    }
+}
