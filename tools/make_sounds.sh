@@ -14,7 +14,7 @@ SRC=$3
 RATE=44100
 EFFECT_PEAK_DB=-3     # effects are the loudest thing in the game
 MUSIC_PEAK_DB=-12     # music sits well under the effects
-AMBIENCE_PEAK_DB=-20  # noise is dense: a low peak already makes a full-sounding street
+AMBIENCE_PEAK_DB=-16  # noise is dense: a low peak already makes a full-sounding street
 SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
 
 WORK=$(mktemp -d)
@@ -201,7 +201,7 @@ sound_spin() {
     concat ding_late.wav ding_lead.wav ding.wav
     sx reels.wav reels_long.wav pad 0 0.3
     mixdown spin_mix.wav reels_long.wav 1 ding_late.wav 0.8
-    sx spin_mix.wav spin.wav highpass 30 trim 0 2.0 fade 0 2.0 0.05
+    sx spin_mix.wav spin.wav highpass 30 trim 0 2.0 fade h 0.005 2.0 0.05
     finish spin.wav $EFFECT_PEAK_DB
 }
 
@@ -216,7 +216,8 @@ sound_plastic() {
         local k=$((i * 4))
         local dur gap centre vol
         dur=$(echo "0.004 + ${r[k]} * 0.014" | bc -l)
-        gap=$(echo "0.002 + ${r[k + 1]} * 0.018" | bc -l)
+        # Crackles come in bursts: mostly close together, now and then a longer pause.
+        gap=$(echo "0.001 - l(1 - ${r[k + 1]} * 0.999) * 0.008" | bc -l)
         centre=$(echo "2500 + ${r[k + 2]} * 5000" | bc -l)
         # Loudest in the middle of the squeeze.
         vol=$(echo "(0.35 + ${r[k + 3]} * 0.65) * (0.4 + 0.6 * s(3.14159 * $t / $len))" | bc -l)
@@ -252,7 +253,7 @@ cry() { # which
     sx trimmed.wav -r $RATE -b 32 -e floating-point cry.wav gain -10 rate -v $RATE pad 0 0.3 \
         bend 0.05,"$bend","$(echo "$length * 0.8" | bc -l)" \
         overdrive 4 reverb 20 50 40
-    sx cry.wav cry_short.wav trim 0 "$(echo "$length + 0.12" | bc -l)" fade 0 0 0.08
+    sx cry.wav cry_short.wav trim 0 "$(echo "$length + 0.12" | bc -l)" fade h 0.005 0 0.08
     finish cry_short.wav $EFFECT_PEAK_DB
 }
 sound_female_pain() { cry female; }
@@ -316,16 +317,16 @@ music_ambience() {
     local total=$((length + fade))
     # The rumble: brown noise under 250 Hz, slowly breathing.
     sx -n -r $RATE -c 2 -b 32 -e floating-point rumble.wav \
-        synth $total brownnoise brownnoise gain -12 lowpass 250 tremolo 0.07 30 gain -n -14
+        synth $total brownnoise brownnoise gain -12 highpass 35 lowpass 300 tremolo 0.07 30 gain -n -14
     sx -n -r $RATE -c 2 -b 32 -e floating-point hum.wav \
-        synth $total pinknoise pinknoise gain -12 bandpass 600 0.6q tremolo 0.13 40 gain -n -22
+        synth $total pinknoise pinknoise gain -12 bandpass 550 0.5q tremolo 0.13 40 gain -n -19
     local cars=()
     # Each car: start, duration, pan from, pan to, loudness.
     while read -r start dur vol; do
         local i=${#cars[@]}
         # A pass is a swell of road noise whose pitch falls as the car goes by.
         sx -n -r $RATE -c 1 -b 32 -e floating-point "car_raw_$i.wav" \
-            synth "$dur" pinknoise synth "$dur" sawtooth mix 70/55 gain -12 lowpass 1400 lowpass 900 gain -n -3
+            synth "$dur" pinknoise synth "$dur" sawtooth mix 70/55 gain -12 bandpass 650 0.6q lowpass 2500 gain -n -3
         local half
         half=$(echo "$dur / 2" | bc -l)
         sx "car_raw_$i.wav" "car_$i.wav" gain -12 bend 0,-150,"$(echo "$dur * 0.9" | bc -l)" fade q "$half" "$dur" "$half" \
@@ -353,7 +354,7 @@ EOF
     sx wail.wav siren_far.wav gain -8 lowpass 1500 reverb 70 50 100 fade q 3 10.4 3.5 vol 0.18 pad 22 \
         remix 1v0.4 1v0.6
     fit siren_far.wav siren.wav $total
-    mixdown street.wav rumble.wav 1 hum.wav 1 cars_wide.wav 2 siren.wav 1.5
+    mixdown street.wav rumble.wav 1 hum.wav 1 cars_wide.wav 3 siren.wav 1.5
     loop_crossfade street.wav ambience.wav $length $fade
     finish ambience.wav $AMBIENCE_PEAK_DB
 }
