@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -353,6 +356,42 @@ TEST_F(SdlPlatformTest, SoundsPlayForTheirLengthAndMusicStopsOnlyItself) {
     EXPECT_FALSE(IsMusicStreamPlaying(second));
     UnloadMusicStream(first);
     UnloadMusicStream(second);
+}
+
+// The question before any window: Return answers Yes. The box is found on the X server by its
+// caption and answered from another thread, as a player would.
+TEST(SdlWarningBoxTest, ReturnAnswersYes) {
+    const char* caption = "indebt test question";
+    std::atomic<bool> answered{false};
+    std::thread player([&] {
+        const std::string find =
+            std::string("xwininfo -root -tree | grep '\"") + caption + "\"' | awk '{print $1}'";
+        for (int i = 0; i < 100 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            FILE* out = popen(find.c_str(), "r");
+            char id[64] = "";
+            const bool found = out != nullptr && std::fgets(id, sizeof id, out) != nullptr;
+            if (out != nullptr) pclose(out);
+            if (!found) continue;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const std::string press = std::string("xdotool windowfocus ") + strtok(id, "\n") + " key Return";
+            if (std::system(press.c_str()) == 0) return;
+        }
+        // The box blocks the test's own thread; nothing else can end it.
+        if (!answered) {
+            std::fprintf(stderr, "FAIL: the question box could not be found and answered within 10 s\n");
+            std::_Exit(1);
+        }
+    });
+    const int answer = ShowYesNoWarningBox(caption, "line one\nline two");
+    answered = true;
+    player.join();
+    EXPECT_EQ(answer, MESSAGE_BOX_YES);
+
+    // The window still opens after the box.
+    InitWindow(WIDTH, HEIGHT, " ");
+    EXPECT_EQ(GetScreenWidth(), WIDTH);
+    CloseWindow();
 }
 
 }  // namespace
