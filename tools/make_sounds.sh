@@ -296,6 +296,10 @@ sound_select() {
 # its exact bar lines, already carries the first pass's ringing notes at its start, so its end
 # runs straight into its beginning when it loops.
 music_menutheme() {
+    if [ ! -f "$SOUNDFONT" ]; then
+        echo "make_sounds.sh: the General MIDI soundfont $SOUNDFONT is missing (timgm6mb-soundfont)" >&2
+        return 1
+    fi
     abc2midi "$SRC/menutheme.abc" -o theme.mid -silent >/dev/null
     # No reverb or chorus in the synth: the room is added by sox, the same every time.
     fluidsynth -ni -q -R 0 -C 0 -g 0.6 -r $RATE -T raw -O float -E little -F band.raw \
