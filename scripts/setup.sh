@@ -8,7 +8,7 @@ PLAY_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   # asset generation
-  librsvg2-bin imagemagick sox libsox-fmt-mp3 lame espeak-ng fluidsynth timgm6mb-soundfont abcmidi
+  librsvg2-bin imagemagick fonts-dejavu-core sox libsox-fmt-mp3 lame espeak-ng fluidsynth timgm6mb-soundfont abcmidi
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
