@@ -1,5 +1,6 @@
 // The mini-game frame: the dispatch, the exit buttons and closing through the map.
 #include <functional>
+#include <limits>
 
 #include "minigame_support.h"
 #include "shell/assets.h"
@@ -141,5 +142,50 @@ TEST_F(MiniGameTest, ClosingThroughTheMapPaysNothingAndKeepsTheScore) {
         EXPECT_TRUE(fake::Drew(DrawKind::TEXT, job.text));
         PressBack();
         EXPECT_EQ(player.cash, 50 + job.pay);
+    }
+}
+
+// Pay added to a fortune near the limit stops at the limit instead of wrapping negative.
+TEST_F(MiniGameTest, PayNearTheLimitSaturates) {
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const struct {
+        MiniGameId id;
+        LocationId place;
+        std::function<void()> play;
+    } pays[] = {
+        {PACKAGING, ABANDONED_HOUSE,
+         [this] {
+             packagingScore = 5;
+             PressBack();
+         }},
+        {HEAT_STREAK, ALLEY,
+         [this] {
+             heatScore = 3;
+             PressBack();
+         }},
+        {HEAT_STREAK, ALLEY,
+         [this] {
+             heatScore = 3;
+             Frame(30);
+         }},  // the time-out pays too
+        {WORK_SHIFT, WORK,
+         [this] {
+             spawnTimer = 0.0f;
+             fallingItems = {{600, 610}};
+             fake::SetMouse(600, 300);
+             Frame();
+         }},
+    };
+    for (const auto& pay : pays) {
+        SCOPED_TRACE(pay.id);
+        fake::Reset();
+        ResetGameState();
+        ResetMiniGames();
+        StartAt(pay.place, pay.id);
+        Frame();
+        heroinRect = Rectangle{200, 100, 25, 25};
+        player.cash = max - 1;
+        pay.play();
+        EXPECT_EQ(player.cash, max);
     }
 }
