@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -358,6 +359,18 @@ TEST_F(SdlPlatformTest, SoundsPlayForTheirLengthAndMusicStopsOnlyItself) {
     UnloadMusicStream(second);
 }
 
+// How many windows with this caption the X server shows.
+int WindowsNamed(const char* caption) {
+    const std::string count = std::string("xwininfo -root -tree | grep -c '\"") + caption + "\"'";
+    FILE* out = popen(count.c_str(), "r");
+    int windows = 0;
+    if (out != nullptr) {
+        if (std::fscanf(out, "%d", &windows) != 1) windows = 0;
+        pclose(out);
+    }
+    return windows;
+}
+
 // The question before any window: Return answers Yes. The box is found on the X server by its
 // caption and answered from another thread, as a player would.
 TEST(SdlWarningBoxTest, ReturnAnswersYes) {
@@ -392,6 +405,29 @@ TEST(SdlWarningBoxTest, ReturnAnswersYes) {
     InitWindow(WIDTH, HEIGHT, " ");
     EXPECT_EQ(GetScreenWidth(), WIDTH);
     CloseWindow();
+}
+
+// Ended while the question waits, the program ends at once and takes its box along.
+TEST(SdlWarningBoxTest, EndingTheProgramRemovesTheBox) {
+    const char* caption = "indebt test question to end";
+    const pid_t asker = fork();
+    ASSERT_GE(asker, 0);
+    if (asker == 0) {
+        ShowYesNoWarningBox(caption, "nobody answers");
+        _exit(0);
+    }
+    for (int i = 0; i < 100 && WindowsNamed(caption) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(WindowsNamed(caption), 1) << "the box never showed";
+    kill(asker, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(asker, &status, 0), asker);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    for (int i = 0; i < 20 && WindowsNamed(caption) > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(WindowsNamed(caption), 0) << "the box outlived its program";
 }
 
 }  // namespace
