@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     while (!WindowShouldClose()) {
         BeginDrawing();
         ClearBackground(BLACK);
-        DrawTexturePro(picture, Rectangle{0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)},
+        DrawTexturePro(picture,
+                       Rectangle{0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)},
                        Rectangle{0, 0, 1280, 800}, Vector2{0, 0}, 0.0f, WHITE);
         DrawText("frame pacing", 20, 20, 24, WHITE);
         EndDrawing();
@@ -55,10 +56,12 @@ int main(int argc, char** argv) {
     if (intervals.empty()) return 1;
 
     std::sort(intervals.begin(), intervals.end());
-    auto at = [&](double q) { return intervals[static_cast<size_t>(q * static_cast<double>(intervals.size() - 1))]; };
+    auto at = [&](double q) {
+        return intervals[static_cast<size_t>(q * static_cast<double>(intervals.size() - 1))];
+    };
     std::printf("frames %zu over %.1f s (target 41.667 ms)\n", intervals.size(), elapsed);
-    std::printf("frame interval ms: median %.3f  p1 %.3f  p99 %.3f  best %.3f  worst %.3f\n", at(0.5), at(0.01),
-                at(0.99), intervals.front(), intervals.back());
+    std::printf("frame interval ms: median %.3f  p1 %.3f  p99 %.3f  best %.3f  worst %.3f\n", at(0.5),
+                at(0.01), at(0.99), intervals.front(), intervals.back());
     std::printf("cpu: %.1f %% of one core\n", 100.0 * cpu / elapsed);
     return 0;
 }
