@@ -42,6 +42,7 @@ start_game() {
   [ -d "$WORK/game" ] || new_game_folder
   (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
   GAME_PID=$!
+  SHOT_COUNT=0  # each run of the game numbers its screenshots from 000
   [ "${1:-}" = "--no-wait" ] && return 0
   wait_for_window
 }
