@@ -1,6 +1,7 @@
 // The built-in pixel font: printable ASCII, proportional, 10 rows at size 10. Row 0 stays empty
 // above the capitals, rows 1-7 hold capitals and digits (lower case from row 3), rows 8-9 the
-// descenders. A glyph is as wide as its ink; the caller adds the spacing between letters.
+// descenders. A glyph is as wide as its ink plus one blank column; the caller adds the spacing
+// between letters.
 #include "platform_internal.h"
 
 namespace {
@@ -111,6 +112,10 @@ constexpr GlyphDrawing GLYPH_DRAWINGS[] = {
 };
 
 constexpr int FIRST_CHAR = 32;
+
+// Every glyph carries one blank column on its right, so that letters still stand apart when
+// text is drawn with a spacing below one pixel per glyph pixel (the status display, labels).
+constexpr int GLYPH_GAP = 1;
 constexpr int LAST_CHAR = 126;
 
 struct GlyphTable {
@@ -135,6 +140,7 @@ GlyphTable BuildGlyphTable() {
             ++col;
             if (col > glyph.width) glyph.width = col;
         }
+        glyph.width += GLYPH_GAP;
     }
     return table;
 }
