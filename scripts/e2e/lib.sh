@@ -56,7 +56,9 @@ wait_for_window() {
     sleep 0.1
   done
   [ -n "$WID" ] || fail "no game window within 10 s"
-  sleep 0.5
+  # The window shows before the assets are loaded and may still be placed: wait for the first
+  # frames (a screenshot proves the loop runs), so the test's first click is not lost.
+  screenshot window-ready >/dev/null
 }
 
 # Clicks at window coordinates X Y (press and release like a player).
