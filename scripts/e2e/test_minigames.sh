@@ -1,0 +1,140 @@
+# The five mini-games through the real window: each is opened from its place, played for a
+# few seconds with pointer moves and clicks, left with its exit button, and the money is read
+# back through F2 and the save file.
+source "$(dirname "$0")/lib.sh" "$@"
+
+PLAY=(60 180)
+BACK=(1220 720)
+CLOSE=(200 720)
+START_CASH=500
+
+# Where each game is opened: the place's id and the centre of its hotspot.
+WORK_SPOT=(875 557)
+ALLEY_COP=(875 557)
+HOUSE_DOOR=(328 445)
+CASINO_MACHINE=(615 438)
+KULT_DOOR=(608 431)
+
+# Starts a fresh game at a place with START_CASH, past the menu.
+start_at() {
+  new_game_folder
+  save_file sawWarning=1 health=100 debt=100000 cash=$START_CASH currentlocation="$1" inv_count=0 loc_count=0 fullscreen=0
+  start_game
+  # A fresh window can miss a click that comes with the pointer's first move into it.
+  move "${PLAY[@]}"
+  sleep 0.3
+  click "${PLAY[@]}"
+}
+
+saved_cash() {
+  quick_save
+  save_value cash
+}
+
+# A press and release quick enough for the heat streak's one second per cop.
+quick_click() {
+  xdotool mousemove --window "$WID" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1 sleep 0.05
+}
+
+# The x of the red falling items in the band just above the box, or nothing.
+falling_item_x() {
+  local box
+  box=$(convert "$1" -crop 800x140+200+450 +repage -fill black +opaque "rgb(230,41,55)" -format "%@" info: 2>/dev/null)
+  case "$box" in
+    0x0*|"") return 0 ;;
+  esac
+  # WxH+X+Y of the red pixels: the centre of the span, back in window pixels.
+  local w x
+  w=${box%%x*}
+  x=${box#*+}; x=${x%%+*}
+  echo $((200 + x + w / 2))
+}
+
+# --- Work shift: the box follows the falling items; each catch pays 1 at once.
+start_at 1
+click "${WORK_SPOT[@]}"
+move 600 650
+caught_seconds=14
+started=$(date +%s)
+while [ $(($(date +%s) - started)) -lt $caught_seconds ]; do
+  screenshot work_shift >/dev/null || exit 1
+  x=$(falling_item_x "$WORK/work_shift.png")
+  [ -n "$x" ] && move "$x" 650
+done
+screenshot work_shift_end >/dev/null || exit 1
+click "${BACK[@]}"
+cash=$(saved_cash)
+[ -n "$cash" ] && [ "$cash" -gt $START_CASH ] || fail "work shift: cash $cash, expected more than $START_CASH after catching"
+[ "$cash" -le $((START_CASH + caught_seconds)) ] || fail "work shift: cash $cash, more than one item a second was paid"
+echo "work shift: $((cash - START_CASH)) caught"
+close_game
+
+# --- Packaging job: the button held, the baggie swept over the whole table.
+start_at 5
+click "${HOUSE_DOOR[@]}"
+xdotool mousemove --window "$WID" 240 150 mousedown 1
+for sweep in 1 2 3; do
+  for y in 150 300 450 600 690; do
+    for x in 240 400 560 720 880 990; do
+      xdotool mousemove --window "$WID" "$x" "$y" sleep 0.09
+    done
+  done
+done
+xdotool mouseup 1
+screenshot packaging >/dev/null || exit 1
+click "${BACK[@]}"
+cash=$(saved_cash)
+[ -n "$cash" ] && [ "$cash" -ge $((START_CASH + 2)) ] || fail "packaging job: cash $cash, expected at least one packet paid"
+echo "packaging job: +$((cash - START_CASH))"
+close_game
+
+# --- Heat streak: shots along the row that every cop covers, until a streak has paid.
+start_at 4
+click "${ALLEY_COP[@]}"
+screenshot heat_streak >/dev/null || exit 1
+started=$(date +%s)
+while [ $(($(date +%s) - started)) -lt 8 ]; do
+  for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
+done
+sleep 1.5  # the last cop's second runs out; his streak pays
+click "${BACK[@]}"
+cash=$(saved_cash)
+[ -n "$cash" ] && [ "$cash" -gt $START_CASH ] || fail "heat streak: cash $cash, expected hits paid"
+[ $(((cash - START_CASH) % 5)) -eq 0 ] || fail "heat streak: cash $cash is not $START_CASH plus 5 per hit"
+echo "heat streak: $(((cash - START_CASH) / 5)) hits"
+close_game
+
+# --- Tommy's job: the button held for three seconds stabs every time both sounds end.
+start_at 7
+click "${KULT_DOOR[@]}"
+xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 3 mouseup 1
+sleep 0.3
+screenshot tommy >/dev/null || exit 1
+click "${BACK[@]}"
+cash=$(saved_cash)
+[ -n "$cash" ] && [ "$cash" -ge $((START_CASH + 5)) ] || fail "Tommy's job: cash $cash, expected a few stabs paid"
+echo "Tommy's job: +$((cash - START_CASH))"
+close_game
+
+# --- Slot machine: two spins, each doubling or halving; a click during a spin does nothing.
+start_at 6
+click "${CASINO_MACHINE[@]}"
+click 600 400
+screenshot slots_spinning >/dev/null || exit 1
+click 600 400  # the machine still turns
+sleep 2.5
+cash=$(saved_cash)
+case "$cash" in
+  1000|250) ;;
+  *) fail "slot machine: cash $cash after one spin, expected 1000 or 250" ;;
+esac
+click 600 400
+sleep 2.5
+click "${CLOSE[@]}"
+after=$(saved_cash)
+[ "$after" = $((cash * 2)) ] || [ "$after" = $((cash / 2)) ] ||
+  fail "slot machine: cash $after after the second spin from $cash"
+echo "slot machine: $START_CASH -> $cash -> $after"
+close_game
+
+pass "work shift, packaging job, heat streak, Tommy's job and the slot machine pay through the real window"
