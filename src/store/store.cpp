@@ -11,13 +11,12 @@
 #include "store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // EOF
 #include <cstring>
 
 static const char* const STORE_TEMP_SUFFIX = ".tmp";
@@ -126,6 +125,53 @@ struct KeyAccumulator {
     bool Equals(const std::string& key) const { return !tooLong && bytes == key; }
 };
 
+// The store file read front to back through a buffer of its own: one opening and, for a file
+// of a few hundred bytes, one read.
+struct StoreReader {
+    int fd = -1;
+    unsigned char buffer[16384];
+    size_t at = 0;
+    size_t end = 0;
+
+    ~StoreReader() { Close(); }
+    void Close() {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    bool Fill() {
+        if (fd < 0) return false;
+        ssize_t n;
+        do n = read(fd, buffer, sizeof buffer);
+        while (n < 0 && errno == EINTR);
+        at = 0;
+        end = n > 0 ? static_cast<size_t>(n) : 0;
+        if (end == 0) Close();
+        return end > 0;
+    }
+    int Next() {
+        if (at == end && !Fill()) return EOF;
+        return buffer[at++];
+    }
+    // Up to n more bytes onto out; fewer at the end of the file.
+    void Append(std::string& out, size_t n) {
+        while (n > 0 && (at < end || Fill())) {
+            const size_t take = std::min(n, end - at);
+            out.append(reinterpret_cast<const char*>(buffer + at), take);
+            at += take;
+            n -= take;
+        }
+    }
+    // False when there is no file or it does not begin with the magic.
+    bool OpenPastMagic() {
+        Close();
+        at = end = 0;
+        fd = open(STORE_FILE_NAME, O_RDONLY | O_CLOEXEC);
+        std::string head;
+        Append(head, MAGIC_SIZE);
+        return head.size() == MAGIC_SIZE && head.compare(0, MAGIC_SIZE, STORE_MAGIC) == 0;
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // The three operations
 // ---------------------------------------------------------------------------------------------
@@ -159,19 +205,16 @@ bool StoreEnsureFile() {
 }
 
 std::string StoreGet(std::string key, std::string defaultValue) {
-    // 1.-2. Make sure the file is a store, open it.
-    if (!StoreEnsureFile()) return defaultValue;
-    std::FILE* file = std::fopen(STORE_FILE_NAME, "rb");
-    if (file == nullptr) return defaultValue;
-
-    // 3. Past the magic.
-    std::fseek(file, static_cast<long>(MAGIC_SIZE), SEEK_SET);
+    // 1.-3. Make sure the file is a store, open it just past the magic. A load reads many keys,
+    // so the usual case, a store that is there, costs one opening.
+    StoreReader file;
+    if (!file.OpenPastMagic() && (!StoreEnsureFile() || !file.OpenPastMagic())) return defaultValue;
 
     // 4. Scan for the first 0xFE that ends the key. Length fields and values are not skipped:
     // their bytes pass through the same rules.
     KeyAccumulator accumulator;
     bool found = false;
-    for (int c; !found && (c = getc_unlocked(file)) != EOF;) {
+    for (int c; !found && (c = file.Next()) != EOF;) {
         if (c < 0x80)
             accumulator.Add(static_cast<char>(c), key.size());
         else if (c == MARK_RECORD)
@@ -183,32 +226,23 @@ std::string StoreGet(std::string key, std::string defaultValue) {
         else if (c == MARK_END)
             break;
     }
-    if (!found) {
-        std::fclose(file);
-        return defaultValue;
-    }
+    if (!found) return defaultValue;
 
     // 5. The length; missing bytes count as zero.
     unsigned char lengthBytes[LENGTH_SIZE] = {0, 0, 0, 0};
-    (void)std::fread(lengthBytes, 1, LENGTH_SIZE, file);
-    const uint32_t length = ReadLength(lengthBytes);
-    if (length == 0) {
-        std::fclose(file);
-        return defaultValue;
+    for (unsigned char& byte : lengthBytes) {
+        const int c = file.Next();
+        if (c == EOF) break;
+        byte = static_cast<unsigned char>(c);
     }
+    const uint32_t length = ReadLength(lengthBytes);
+    if (length == 0) return defaultValue;
 
     // 6. The value; bytes missing at the end of the file stay zero, up to a bound.
-    const long here = std::ftell(file);
-    struct stat info;
-    const bool sized = here >= 0 && fstat(fileno(file), &info) == 0;
-    const uint64_t remaining = sized && info.st_size > here ? static_cast<uint64_t>(info.st_size - here) : 0;
-    if (length > remaining && length > MAX_PADDED_VALUE_BYTES) {
-        std::fclose(file);
-        return defaultValue;
-    }
-    std::string value(length, '\0');
-    (void)std::fread(value.data(), 1, length, file);
-    std::fclose(file);
+    std::string value;
+    file.Append(value, length);
+    if (value.size() < length && length > MAX_PADDED_VALUE_BYTES) return defaultValue;
+    value.resize(length, '\0');
     return value;
 }
 
