@@ -1,8 +1,10 @@
 // The floor: the least any SDL2 program showing our window must spend. It opens the same
 // 1280 x 800 window with the same renderer, paces at 24 frames per second by sleeping, and
-// draws the given number of full-window pictures per frame, nothing else.
+// draws the first DRAWN of the given pictures over the full window once per frame, nothing
+// else. The pictures after those are loaded and held, never drawn (as a game holds all its
+// pictures from the start).
 //
-//   indebt_floor PICTURE.bmp PICTURES_PER_FRAME SECONDS INTERVALS_FILE
+//   indebt_floor SECONDS INTERVALS_FILE DRAWN PICTURE.bmp...
 //
 // Writes one frame interval in milliseconds per line to INTERVALS_FILE.
 #include <SDL.h>
@@ -14,20 +16,24 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s PICTURE.bmp PICTURES_PER_FRAME SECONDS INTERVALS_FILE\n", argv[0]);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s SECONDS INTERVALS_FILE DRAWN PICTURE.bmp...\n", argv[0]);
         return 2;
     }
-    const int perFrame = std::atoi(argv[2]);
-    const double seconds = std::atof(argv[3]);
+    const double seconds = std::atof(argv[1]);
+    const size_t drawn = static_cast<size_t>(std::atoi(argv[3]));
 
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Surface* surface = SDL_LoadBMP(argv[1]);
-    SDL_Texture* picture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    std::vector<SDL_Texture*> pictures;
+    for (int i = 4; i < argc; ++i) {
+        SDL_Surface* surface = SDL_LoadBMP(argv[i]);
+        if (surface == nullptr) continue;
+        pictures.push_back(SDL_CreateTextureFromSurface(renderer, surface));
+        SDL_FreeSurface(surface);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 24.0));
@@ -40,7 +46,7 @@ int main(int argc, char** argv) {
     while (running && Clock::now() < end) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < perFrame; ++i) SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        for (size_t i = 0; i < drawn && i < pictures.size(); ++i) SDL_RenderCopy(renderer, pictures[i], nullptr, nullptr);
         SDL_RenderPresent(renderer);
 
         std::this_thread::sleep_until(deadline);
@@ -56,11 +62,11 @@ int main(int argc, char** argv) {
         last = now;
     }
 
-    if (FILE* out = std::fopen(argv[4], "w")) {
+    if (FILE* out = std::fopen(argv[2], "w")) {
         for (double ms : intervals) std::fprintf(out, "%.3f\n", ms);
         std::fclose(out);
     }
-    SDL_DestroyTexture(picture);
+    for (SDL_Texture* picture : pictures) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

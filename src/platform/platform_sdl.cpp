@@ -112,6 +112,29 @@ static void BuildFontAtlas() {
     }
 }
 
+#ifdef INDEBT_FRAME_LOG
+// The benchmark build only: when the first frame was shown (wall clock, so a script can compare
+// it with the moment it started the program) and every frame's length, written to
+// frame_log.txt in the working folder when the window closes.
+static long long firstPresentUnixNs = 0;
+static std::vector<float> frameLog;
+
+static void NotePresent() {
+    if (firstPresentUnixNs != 0) return;
+    firstPresentUnixNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+}
+
+static void WriteFrameLog() {
+    FILE* out = std::fopen("frame_log.txt", "w");
+    if (out == nullptr) return;
+    std::fprintf(out, "first_present_unix_ns %lld\n", firstPresentUnixNs);
+    for (float seconds : frameLog) std::fprintf(out, "%.3f\n", seconds * 1000.0f);
+    std::fclose(out);
+}
+#endif
+
 void InitWindow(int width, int height, const char* title) {
     // A touch counts as the left mouse button; SIGINT and SIGTERM arrive as SDL_QUIT.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -155,6 +178,9 @@ void InitWindow(int width, int height, const char* title) {
 }
 
 void CloseWindow() {
+#ifdef INDEBT_FRAME_LOG
+    WriteFrameLog();
+#endif
     for (SDL_Texture*& texture : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
@@ -366,16 +392,23 @@ static void SaveScreenshot() {
     SDL_FreeSurface(shot);
 }
 
+
 void EndDrawing() {
     if (renderer != nullptr) {
         if (IsKeyPressed(KEY_F12)) SaveScreenshot();
         SDL_RenderPresent(renderer);
+#ifdef INDEBT_FRAME_LOG
+        NotePresent();
+#endif
     }
     WaitForNextFrame();
     PollInput();
     const Clock::time_point now = Clock::now();
     frameTime = std::chrono::duration<float>(now - frameStart).count();
     frameStart = now;
+#ifdef INDEBT_FRAME_LOG
+    frameLog.push_back(frameTime);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The benchmark: how fast and how light the game is, next to the floor, a minimal SDL2
+# program that opens the same window, paces the same way and draws the same number of
+# full-window pictures per frame. Figures only; nothing here passes or fails.
+#
+#   scripts/bench/run.sh [--write]     (--write also puts the report into docs/performance.md)
+#
+# Runs under its own Xvfb with SDL's dummy audio driver. Each screen is measured for
+# SECONDS (default 12) after a settling second.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+SECONDS_PER_SCREEN=${SECONDS_PER_SCREEN:-12}
+write_doc=0
+[ "${1:-}" = "--write" ] && write_doc=1
+
+bash scripts/setup.sh test >/dev/null || exit 1
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON >/dev/null || exit 1
+cmake --build build -j"$(nproc)" --target indebt indebt_frame_log indebt_floor indebt_logic_bench \
+  indebt_save_bench assets >/dev/null || exit 1
+
+work=$(mktemp -d /tmp/indebt-bench-XXXXXX)
+display=""
+for n in $(seq 130 160); do
+  if [ ! -e "/tmp/.X${n}-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# CPU share of one core, once per second for SECONDS_PER_SCREEN seconds: "median worst".
+cpu_samples() {
+  local pid=$1 out=$2 t0 t1
+  : >"$out"
+  for _ in $(seq "$SECONDS_PER_SCREEN"); do
+    t0=$(ticks "$pid"); sleep 1; t1=$(ticks "$pid")
+    echo "$(( (t1 - t0) * 100 / hz ))" >>"$out"
+  done
+}
+
+stats() {  # median and worst of a column of numbers
+  sort -n "$1" | awk '{v[NR]=$1} END {m = (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%.3f %.3f", m, v[NR]}'
+}
+
+# --- The game ---------------------------------------------------------------------------
+game="$work/game"
+mkdir -p "$game"
+cp build/scripts/bench/indebt_frame_log "$game/indebt"
+ln -s "$root/build/game/assets" "$game/assets"
+python3 scripts/e2e/vlm.py write "$game/savegame.vlm" sawWarning=1 health=100 debt=100000 cash=500 \
+  currentlocation=3 inv_count=0 loc_count=0 fullscreen=0
+
+start_ns=$(date +%s%N)
+(cd "$game" && exec ./indebt >"$work/game.log" 2>&1) &
+pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "the game's window did not open"; exit 1; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; sleep 0.3; }
+park() { xdotool mousemove --window "$wid" 1270 420; sleep 1; }  # pointer off every hotspot
+
+park; cpu_samples "$pid" "$work/cpu_title"
+click 60 180; park; cpu_samples "$pid" "$work/cpu_place"                  # "Play": home
+click 52 732; park; cpu_samples "$pid" "$work/cpu_map"                    # the map
+click 35 18; click 608 431; park; cpu_samples "$pid" "$work/cpu_minigame" # Kult, Tommy's job
+game_peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+kill -TERM "$pid"; wait "$pid"
+first_ns=$(awk '/first_present_unix_ns/ {print $2}' "$game/frame_log.txt")
+tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_game"
+
+# --- The floor ----------------------------------------------------------------------------
+floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawing the first DRAWN
+  local name=$1
+  shift
+  build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 3)) "$work/frames_floor_$name" "$@" &
+  local fpid=$!
+  sleep 2
+  cpu_samples "$fpid" "$work/cpu_floor_$name"
+  floor_peak=$(awk '/VmHWM/ {print $2}' "/proc/$fpid/status")
+  wait "$fpid"
+}
+assets="$root/build/game/assets"
+floor_run one 1 "$assets/bar.bmp"; floor_peak_one=$floor_peak
+floor_run two 2 "$assets/bar.bmp" "$assets/veryrealisticmap.bmp"; floor_peak_two=$floor_peak
+# Every picture of the game held, two drawn: what holding the whole catalogue costs by itself.
+all_pictures=()
+while IFS= read -r file; do all_pictures+=("$assets/${file#assets/}"); done < <(
+  grep -o '"assets/[a-z0-9_]*\.bmp"' src/shell/assets.cpp | tr -d '"')
+floor_run all 2 "$assets/bar.bmp" "$assets/veryrealisticmap.bmp" "${all_pictures[@]}"; floor_peak_all=$floor_peak
+
+# --- Logic alone and saves ----------------------------------------------------------------
+build/scripts/bench/indebt_logic_bench --benchmark_format=json --benchmark_min_time=0.5 \
+  >"$work/logic.json" 2>/dev/null
+(cd build && scripts/bench/indebt_save_bench --benchmark_format=json >"$work/save.json" 2>/dev/null)
+
+# --- Report -------------------------------------------------------------------------------
+python3 - "$work" "$start_ns" "$first_ns" "$game_peak" "$floor_peak_one" "$floor_peak_two" \
+  "$SECONDS_PER_SCREEN" "$floor_peak_all" >"$work/report.md" <<'EOF'
+import json, statistics, sys
+work, start_ns, first_ns, game_peak, floor_one, floor_two, secs, floor_all = sys.argv[1:9]
+
+def column(name):
+    with open(f"{work}/{name}") as f:
+        return [float(line) for line in f if line.strip()]
+
+def mw(values):
+    return statistics.median(values), max(values)
+
+out = []
+p = out.append
+p(f"Measured over {secs} s per screen, under Xvfb with SDL's dummy audio driver, on this machine "
+  "(2 cores, no GPU: drawing is Mesa's software rasteriser).\n")
+gm, gw = mw(column("frames_game"))
+fm, fw = mw(column("frames_floor_one"))
+p("| Figure | Game | Floor | Target |")
+p("|---|---|---|---|")
+p(f"| Frame interval, median | {gm:.3f} ms | {fm:.3f} ms | 41.667 ms ± 0.2 |")
+p(f"| Frame interval, worst | {gw:.3f} ms | {fw:.3f} ms | under 45 ms |")
+pairs = [("title screen", "cpu_title", "cpu_floor_one", 1), ("a place (home)", "cpu_place", "cpu_floor_one", 1),
+         ("the map", "cpu_map", "cpu_floor_two", 2), ("a mini-game (Tommy's job)", "cpu_minigame", "cpu_floor_two", 2)]
+for label, g, f, n in pairs:
+    g_m, g_w = mw(column(g)); f_m, f_w = mw(column(f))
+    ratio = g_m / f_m if f_m else float("nan")
+    p(f"| CPU, {label} (median / worst of 1 s samples; floor with {n} picture{'s' if n > 1 else ''}) "
+      f"| {g_m:.0f} % / {g_w:.0f} % | {f_m:.0f} % / {f_w:.0f} % | ratio {ratio:.2f}, at most 1.2 |")
+gp, fp = int(game_peak) / 1024, int(floor_two) / 1024
+p(f"| Peak resident memory | {gp:.0f} MB | {fp:.0f} MB (2 pictures; {int(floor_one)/1024:.0f} MB with 1) "
+  f"| ratio {gp / fp:.2f}, at most 1.3 |")
+fa = int(floor_all) / 1024
+p(f"| Peak resident memory, floor holding all 31 pictures too | {gp:.0f} MB | {fa:.0f} MB | ratio {gp / fa:.2f} |")
+p(f"| Exec to first presented frame (all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms | | within 400 ms |")
+save = {b["name"]: b for b in json.load(open(f"{work}/save.json"))["benchmarks"]}
+s = save["BM_SaveGame/min_time:2.000"] if "BM_SaveGame/min_time:2.000" in save else next(v for k, v in save.items() if k.startswith("BM_SaveGame"))
+l = next(v for k, v in save.items() if k.startswith("BM_LoadGame"))
+p(f"| SaveGame (quick save, 8 crash-safe rewrites with their syncs) | {s['real_time']:.2f} {s['time_unit']} | | under 20 ms |")
+p(f"| LoadGame | {l['real_time']:.1f} {l['time_unit']} | | |")
+logic = json.load(open(f"{work}/logic.json"))["benchmarks"]
+for b in logic:
+    ns = b["real_time"] if b["time_unit"] == "ns" else b["real_time"] * 1000
+    p(f"| Game logic alone, {b['name'][3:]} (fake layer) | {ns:.0f} ns per frame, {100 * ns / 41.667e6:.4f} % of a frame | | under 1 % |")
+print("\n".join(out))
+EOF
+cat "$work/report.md"
+if [ "$write_doc" = 1 ]; then
+  mkdir -p docs
+  {
+    echo "# Performance"
+    echo
+    echo "Figures from one run of \`scripts/bench/run.sh --write\` on $(date -u +%Y-%m-%d)."
+    echo
+    cat "$work/report.md"
+  } >docs/performance.md
+  echo "written to docs/performance.md"
+fi
