@@ -119,12 +119,16 @@ close_game() {
   fail "the game did not end within 2 s of the close request"
 }
 
-# Waits up to N seconds for the game to end by itself; prints its exit code.
+# Waits up to N seconds for the game to end by itself; prints its exit code and leaves it in
+# EXIT_CODE. Call it directly, not inside $(...): only the shell that started the game can
+# wait for it while it still runs.
 wait_exit() {
   local seconds=$1
+  EXIT_CODE=timeout
   for _ in $(seq $((seconds * 10))); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      wait "$GAME_PID"; echo $?
+      wait "$GAME_PID"; EXIT_CODE=$?
+      echo "$EXIT_CODE"
       GAME_PID=""
       return 0
     fi
