@@ -181,8 +181,9 @@ bool StoreEnsureFile() {
     const int fd = open(STORE_FILE_NAME, O_RDONLY | O_CLOEXEC);
     const std::string magic(STORE_MAGIC, MAGIC_SIZE);
 
-    // 3. No file: a new one holding only the magic.
-    if (fd < 0) return ReplaceFile(STORE_FILE_NAME, magic);
+    // 3. No file: a new one holding only the magic. One that is there but cannot be read
+    // cannot be kept either, so it is left alone.
+    if (fd < 0) return errno == ENOENT && ReplaceFile(STORE_FILE_NAME, magic);
 
     // 2. Compare the first 4 bytes (missing ones count as zero) with the magic.
     char head[MAGIC_SIZE] = {0, 0, 0, 0};

@@ -289,6 +289,23 @@ TEST_F(StoreTest, AForeignFileWhoseBackupCannotBeMadeIsLeftAlone) {
     EXPECT_EQ(ReadFile(FILE_NAME), "foreign " + Record("a", "1"));
 }
 
+TEST_F(StoreTest, ASaveThatIsThereButCannotBeReadIsLeftAlone) {
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "a link to itself" : "a folder");
+        std::filesystem::remove_all(FILE_NAME);
+        if (loop)
+            std::filesystem::create_symlink(FILE_NAME, FILE_NAME);
+        else
+            std::filesystem::create_directory(FILE_NAME);
+        EXPECT_FALSE(StoreEnsureFile());
+        EXPECT_EQ(StoreGet("a", "d"), "d");
+        EXPECT_FALSE(StoreSet("a", "1"));
+        EXPECT_EQ(std::filesystem::is_symlink(FILE_NAME), loop);
+        EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(FILE_NAME)), !loop);
+        EXPECT_FALSE(FileExists(BACKUP_NAME));
+    }
+}
+
 // A full disk in the middle of the write, played by a file size limit in a child process.
 TEST_F(StoreTest, AFullDiskInTheMiddleOfAWriteLeavesTheOldFile) {
     const std::string before = StoreFile({{"a", "1"}, {"b", "2"}});
