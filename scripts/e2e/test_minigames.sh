@@ -20,9 +20,6 @@ start_at() {
   new_game_folder
   save_file sawWarning=1 health=100 debt=100000 cash=$START_CASH currentlocation="$1" inv_count=0 loc_count=0 fullscreen=0
   start_game
-  # A fresh window can miss a click that comes with the pointer's first move into it.
-  move "${PLAY[@]}"
-  sleep 0.3
   click "${PLAY[@]}"
 }
 
@@ -31,9 +28,10 @@ saved_cash() {
   save_value cash
 }
 
-# A press and release quick enough for the heat streak's one second per cop.
+# A press and release within one frame (the game still sees the press), then about a frame's
+# wait, so that a row of shots fits into a cop's one second.
 quick_click() {
-  xdotool mousemove --window "$WID" "$1" "$2" mousedown 1 sleep 0.05 mouseup 1 sleep 0.05
+  xdotool mousemove --window "$WID" "$1" "$2" mousedown 1 mouseup 1 sleep 0.045
 }
 
 # The x of the red falling items in the band just above the box, or nothing.
@@ -116,10 +114,10 @@ cash=$(saved_cash)
 echo "Tommy's job: +$((cash - START_CASH))"
 close_game
 
-# --- Slot machine: two spins, each doubling or halving; a click during a spin does nothing.
+# --- Slot machine: the press that opens the machine is also its first spin (the machine sees
+# it in the same frame); a click while it turns does nothing; each spin doubles or halves.
 start_at 6
 click "${CASINO_MACHINE[@]}"
-click 600 400
 screenshot slots_spinning >/dev/null || exit 1
 click 600 400  # the machine still turns
 sleep 2.5

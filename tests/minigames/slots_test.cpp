@@ -156,3 +156,16 @@ TEST_F(SlotsTest, CloseIsDrawnLastAndPaysNothing) {
     EXPECT_EQ(activeMiniGame, NONE);
     EXPECT_EQ(player.cash, 100);
 }
+
+// The casino's hotspot opens the machine on the press, and the machine, run later in the same
+// frame, sees that press as a click of its own: the opening click is the first spin.
+TEST_F(SlotsTest, TheClickThatOpensTheMachineIsItsFirstSpin) {
+    activeMiniGame = NONE;
+    player.cash = 100;
+    fake::SetTime(SecondThat(true, 100) + 0.5);
+    fake::Click(615, 438);
+    Frame();
+    EXPECT_EQ(activeMiniGame, SLOTS);
+    EXPECT_EQ(player.cash, 200);
+    EXPECT_EQ(CountAudio(AudioKind::PLAY_SOUND, "assets/spin.mp3"), 1);
+}
