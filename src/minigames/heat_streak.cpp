@@ -36,11 +36,10 @@ void ResetHeatStreak() {
     copTimeLeft = 0.0f;
 }
 
-static Texture2D CopPicture() {
-    if (copKind == 3) return texCop3;
-    if (copKind == 4) return texCop4;
-    return texCop2;
-}
+// The picture of each cop kind, from COP_KIND_MIN on.
+static Texture2D* const COP_PICTURES[] = {&texCop2, &texCop3, &texCop4};
+
+static Texture2D CopPicture() { return *COP_PICTURES[copKind - COP_KIND_MIN]; }
 
 static void PayHits() {
     activeMiniGame = NONE;

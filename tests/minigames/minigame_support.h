@@ -2,6 +2,7 @@
 // current frame's record.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "minigames/minigames.h"
