@@ -147,3 +147,70 @@ save_file() { python3 "$E2E_DIR/vlm.py" write "$WORK/game/savegame.vlm" "$@"; }
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# --- The first-run question -----------------------------------------------------------------
+BOX_CAPTION="Varovani / Warning"
+# Where SDL's box puts the No button, from its bottom centre.
+NO_FROM_CENTRE=44
+NO_FROM_BOTTOM=26
+
+# The id of the question box once it shows, waiting up to N seconds; nothing when none shows.
+find_box() {
+  local id
+  for _ in $(seq $(($1 * 10 + 1))); do
+    id=$(xwininfo -root -tree | sed -n "s|^ *\(0x[0-9a-f]*\) \"$BOX_CAPTION\".*|\1|p" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$1" -eq 0 ] && return 0
+    sleep 0.1
+  done
+}
+
+# Fails while the question may be showing: SDL shows it from a process of its own, which a
+# kill of the game would leave on the display, so the game is asked to end first.
+fail_asking() {
+  kill -TERM "$GAME_PID" 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  fail "$@"
+}
+
+answer_yes() {
+  xdotool windowfocus "$1" 2>/dev/null
+  xdotool key --window "$1" Return
+}
+
+answer_no() {
+  local width height
+  width=$(xwininfo -id "$1" | sed -n 's/^ *Width: //p')
+  height=$(xwininfo -id "$1" | sed -n 's/^ *Height: //p')
+  xdotool mousemove --window "$1" $((width / 2 + NO_FROM_CENTRE)) $((height - NO_FROM_BOTTOM)) \
+    sleep 0.1 mousedown 1 sleep 0.15 mouseup 1
+}
+
+# --- Playing the mini-games -----------------------------------------------------------------
+
+# A press and release within one frame (the game still sees the press), then about a frame's
+# wait, so that a row of shots fits into a cop's one second.
+quick_click() {
+  xdotool mousemove --window "$WID" "$1" "$2" mousedown 1 mouseup 1 sleep 0.045
+}
+
+# The x of the lowest of the work shift's red falling items in the band just above the box, in
+# a screenshot, or nothing.
+falling_item_x() {
+  local box w h x y
+  box=$(convert "$1" -crop 800x140+200+450 +repage -fill black +opaque "rgb(230,41,55)" -format "%@" info: 2>/dev/null)
+  case "$box" in
+    0x0*|"") return 0 ;;
+  esac
+  # WxH+X+Y of the red pixels; two items can share the band, so look again at its last rows.
+  h=${box#*x}; h=${h%%+*}
+  y=${box##*+}
+  box=$(convert "$1" -crop "800x12+200+$((450 + y + h - 12))" +repage -fill black +opaque "rgb(230,41,55)" \
+    -format "%@" info: 2>/dev/null)
+  case "$box" in
+    0x0*|"") return 0 ;;
+  esac
+  w=${box%%x*}
+  x=${box#*+}; x=${x%%+*}
+  echo $((200 + x + w / 2))
+}

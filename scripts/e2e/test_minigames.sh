@@ -28,26 +28,6 @@ saved_cash() {
   save_value cash
 }
 
-# A press and release within one frame (the game still sees the press), then about a frame's
-# wait, so that a row of shots fits into a cop's one second.
-quick_click() {
-  xdotool mousemove --window "$WID" "$1" "$2" mousedown 1 mouseup 1 sleep 0.045
-}
-
-# The x of the red falling items in the band just above the box, or nothing.
-falling_item_x() {
-  local box
-  box=$(convert "$1" -crop 800x140+200+450 +repage -fill black +opaque "rgb(230,41,55)" -format "%@" info: 2>/dev/null)
-  case "$box" in
-    0x0*|"") return 0 ;;
-  esac
-  # WxH+X+Y of the red pixels: the centre of the span, back in window pixels.
-  local w x
-  w=${box%%x*}
-  x=${box#*+}; x=${x%%+*}
-  echo $((200 + x + w / 2))
-}
-
 # --- Work shift: the box follows the falling items; each catch pays 1 at once.
 start_at 1
 click "${WORK_SPOT[@]}"

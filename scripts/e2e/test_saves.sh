@@ -4,30 +4,7 @@
 # next start asks nothing, and No ends the game with -1 leaving only the empty store.
 source "$(dirname "$0")/lib.sh"
 
-BOX_CAPTION="Varovani / Warning"
 FIRST_RUN_SAVE=(sawWarning=1 health=0 debt=0 cash=0 currentlocation=0 inv_count=0 loc_count=0 fullscreen=0)
-# Where SDL's box puts the No button, from its bottom centre.
-NO_FROM_CENTRE=44
-NO_FROM_BOTTOM=26
-
-# The id of the question box once it shows, waiting up to N seconds; nothing when none shows.
-find_box() {
-  local id
-  for _ in $(seq $(($1 * 10 + 1))); do
-    id=$(xwininfo -root -tree | sed -n "s|^ *\(0x[0-9a-f]*\) \"$BOX_CAPTION\".*|\1|p" | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    [ "$1" -eq 0 ] && return 0
-    sleep 0.1
-  done
-}
-
-# Fails while the question may be showing: SDL shows it from a process of its own, which a
-# kill of the game would leave on the display, so the game is asked to end first.
-fail_asking() {
-  kill -TERM "$GAME_PID" 2>/dev/null
-  for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  fail "$@"
-}
 
 save_hex() { od -An -tx1 -v "$WORK/game/savegame.vlm" | tr -d ' \n'; }
 
@@ -45,8 +22,7 @@ box=$(find_box 10)
 [ "$(save_hex)" = "564c4d5f" ] || fail_asking "while asking, the save is not the 4-byte empty store: $(save_hex)"
 
 # 2. Return answers Yes and the window opens.
-xdotool windowfocus "$box" 2>/dev/null
-xdotool key --window "$box" Return
+answer_yes "$box"
 wait_for_window
 [ -z "$(find_box 0)" ] || fail "the question stayed after Yes"
 
@@ -68,10 +44,7 @@ new_game_folder
 start_game --no-wait
 box=$(find_box 10)
 [ -n "$box" ] || fail_asking "no question on the second first start"
-width=$(xwininfo -id "$box" | sed -n 's/^ *Width: //p')
-height=$(xwininfo -id "$box" | sed -n 's/^ *Height: //p')
-xdotool mousemove --window "$box" $((width / 2 + NO_FROM_CENTRE)) $((height - NO_FROM_BOTTOM)) \
-  sleep 0.1 mousedown 1 sleep 0.15 mouseup 1
+answer_no "$box"
 wait_exit 5 >/dev/null
 [ "$EXIT_CODE" = 255 ] || fail_asking "after No the game ended with $EXIT_CODE, not 255"
 [ "$(save_hex)" = "564c4d5f" ] || fail "after No the save is not the 4-byte empty store: $(save_hex)"

@@ -1,0 +1,251 @@
+# One whole game as a player plays it, in the real window: the first-run question, the title
+# screen, the call, Space, the map to all six places with their people, doors and jobs, every
+# mini-game played and left, quick save and load, the fullscreen setting, and the win from a
+# prepared save, then "Quit". Last, Esc, the close button and a declined question.
+# Driven only with xdotool and SIGTERM; money is read back through F2 and the save file.
+source "$(dirname "$0")/lib.sh" "$@"
+
+PLAY=(60 180)
+CREDITS_BUTTON=(160 180)
+QUIT=(260 180)
+GO_BACK=(60 40)
+MAP_ICON=(52 732)
+JOB_BACK=(1220 720)
+SLOTS_CLOSE=(200 720)
+CALL_LIMIT_SECONDS=60
+
+# Map destinations: centre of each landmark.
+TO_KULT=(35 18)
+TO_WORK=(136 633)
+TO_CASINO=(994 210)
+TO_HOUSE=(480 427)
+TO_HOME=(855 605)
+TO_ALLEY=(1150 681)
+
+# Hotspots of the places.
+WORK_STATION=(875 557)
+COLLECTOR=(306 487)
+HOME_DOOR=(597 454)
+ALLEY_COP=(875 557)
+MANUFACTURER=(668 522)
+HOUSE_DOOR=(328 445)
+SLOT_MACHINES=(615 438)
+TOMMY=(249 526)
+KULT_DOOR=(608 431)
+
+step() { echo "-- $*"; }
+
+saved() { save_value "$1"; }
+
+expect_saved() {  # KEY WANT WHAT
+  local got
+  got=$(saved "$1")
+  [ "$got" = "$2" ] || fail "$3: the save holds $1=$got, expected $2"
+}
+
+travel() {  # X Y ID NAME
+  click "${MAP_ICON[@]}"
+  click "$1" "$2"
+  quick_save
+  expect_saved currentlocation "$3" "travelling to $4"
+  screenshot "place_$4" >/dev/null || exit 1
+}
+
+cash_now() {
+  quick_save
+  saved cash
+}
+
+# --- 1. First start: the question comes before any window; Return accepts it.
+step "first start"
+new_game_folder
+start_game --no-wait
+box=$(find_box 10)
+[ -n "$box" ] || fail_asking "no first-run question on a first start"
+[ -z "$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null)" ] || fail_asking "the game window opened before the question was answered"
+answer_yes "$box"
+wait_for_window
+
+# --- 2. Title screen: the credits and back, then "Play".
+step "title screen"
+screenshot title >/dev/null || exit 1
+click "${CREDITS_BUTTON[@]}"
+screenshot credits >/dev/null || exit 1
+click "${GO_BACK[@]}"
+click "${PLAY[@]}"
+screenshot intro_call >/dev/null || exit 1
+
+# --- 3. The call runs its length; Space on the intro text starts the game at work.
+step "intro call"
+key space
+quick_save
+expect_saved currentlocation 0 "Space during the ring"
+started=$(date +%s)
+while :; do
+  key space
+  quick_save
+  [ "$(saved currentlocation)" = 1 ] && break
+  [ $(($(date +%s) - started)) -lt $CALL_LIMIT_SECONDS ] || fail "the intro text never took Space"
+  sleep 1
+done
+expect_saved debt 100000 "after the intro"
+expect_saved cash 50 "after the intro"
+expect_saved sawWarning 1 "after the intro"
+shot=$(screenshot status_after_intro) || exit 1
+# The status display: a black box in the top-right corner with white text in it.
+[ "$(pixel "$shot" 1275 25)" = "0,0,0" ] || fail "no status display at the top right after the intro"
+whites=$(convert "$shot" -crop 240x50+1040+25 +repage -fill black +opaque white -fill white -opaque white \
+  -format "%[fx:int(mean*w*h)]" info:)
+[ "$whites" -gt 50 ] || fail "the status display shows no text"
+
+# --- 4. Every place, its people and doors, and every job.
+step "work: the shift"
+cash=$(cash_now)
+click "${WORK_STATION[@]}"
+move 600 650
+started=$(date +%s)
+n=0
+while [ $(($(date +%s) - started)) -lt 12 ]; do
+  n=$((n + 1))
+  screenshot "work_shift_$n" >/dev/null || exit 1
+  x=$(falling_item_x "$WORK/work_shift_$n.png")
+  [ -n "$x" ] && move "$x" 650
+done
+click "${JOB_BACK[@]}"
+after=$(cash_now)
+[ "$after" -gt "$cash" ] || fail "work shift: cash $after, expected more than $cash after catching"
+echo "   caught $((after - cash))"
+
+step "kult: Tommy and his job"
+travel "${TO_KULT[@]}" 7 kult
+click "${TOMMY[@]}"
+cash=$(cash_now)
+click "${KULT_DOOR[@]}"
+xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 2 mouseup 1
+sleep 0.3
+screenshot tommy_job >/dev/null || exit 1
+click "${JOB_BACK[@]}"
+after=$(cash_now)
+[ "$after" -ge $((cash + 2)) ] || fail "Tommy's job: cash $after, expected at least a stab paid on $cash"
+echo "   +$((after - cash))"
+
+step "abandoned house: the manufacturer and the packaging job"
+travel "${TO_HOUSE[@]}" 5 abandoned_house
+click "${MANUFACTURER[@]}"
+cash=$(cash_now)
+click "${HOUSE_DOOR[@]}"
+xdotool mousemove --window "$WID" 240 150 mousedown 1
+for y in 150 300 450 600 690; do
+  for x in 240 400 560 720 880 990; do xdotool mousemove --window "$WID" "$x" "$y" sleep 0.09; done
+done
+xdotool mouseup 1
+screenshot packaging_job >/dev/null || exit 1
+click "${JOB_BACK[@]}"
+after=$(cash_now)
+[ "$after" -ge "$cash" ] || fail "packaging job: cash fell from $cash to $after"
+echo "   +$((after - cash))"
+
+step "alley: the heat streak"
+travel "${TO_ALLEY[@]}" 4 alley
+cash=$(cash_now)
+click "${ALLEY_COP[@]}"
+screenshot heat_streak >/dev/null || exit 1
+started=$(date +%s)
+while [ $(($(date +%s) - started)) -lt 5 ]; do
+  for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
+done
+sleep 1.5
+click "${JOB_BACK[@]}"
+after=$(cash_now)
+[ "$after" -gt "$cash" ] && [ $(((after - cash) % 5)) -eq 0 ] ||
+  fail "heat streak: cash $after, expected $cash plus 5 per hit"
+echo "   $(((after - cash) / 5)) hits"
+
+step "casino: the slot machine"
+travel "${TO_CASINO[@]}" 6 casino
+cash=$(cash_now)
+click "${SLOT_MACHINES[@]}"  # opens the machine, and the same press spins it
+sleep 2.5
+screenshot slots >/dev/null || exit 1
+click "${SLOTS_CLOSE[@]}"
+after=$(cash_now)
+loss=$((cash / 2)); [ $loss -lt 10 ] && loss=10
+[ "$after" = $((cash * 2)) ] || [ "$after" = $((cash - loss)) ] ||
+  fail "slot machine: cash $after after one spin from $cash"
+echo "   $cash -> $after"
+
+step "home: the collector and the door"
+travel "${TO_HOME[@]}" 3 home
+debt=$(saved debt)
+cash=$(saved cash)
+click "${COLLECTOR[@]}"
+quick_save
+expect_saved cash 0 "after paying the collector"
+expect_saved debt $((debt - cash)) "after paying the collector"
+click "${HOME_DOOR[@]}"
+screenshot refused_at_door >/dev/null || exit 1
+expect_saved currentlocation 3 "after the refusal at the door"
+
+# --- 5. Quick load restores the quick save; F11 flips the stored setting.
+step "quick save, quick load, F11"
+quick_save
+travel "${TO_WORK[@]}" 1 work
+key F3
+quick_save
+expect_saved currentlocation 1 "F3 then F2 at work"  # F3 loaded the save made at work itself
+click "${MAP_ICON[@]}"
+click "${TO_CASINO[@]}"
+key F3
+sleep 0.3
+quick_save
+expect_saved currentlocation 1 "F3 after travelling on without saving"
+key F11
+quick_save
+expect_saved fullscreen 1 "after F11"
+key F11
+quick_save
+expect_saved fullscreen 0 "after F11 twice"
+
+# --- 7a. Esc does nothing; the close request saves like "Quit".
+step "Esc and the close button"
+key Escape
+sleep 0.5
+kill -0 "$GAME_PID" 2>/dev/null || fail "Esc ended the game"
+click "${MAP_ICON[@]}"
+click "${TO_ALLEY[@]}"
+close_game
+expect_saved currentlocation 4 "after closing the window at the alley without a quick save"
+
+# --- 6. Winning from a prepared save: pay, enter, the credits, the fresh game, "Quit".
+step "winning"
+save_file sawWarning=1 health=100 debt=100000 cash=250000 currentlocation=3 inv_count=0 loc_count=0 fullscreen=1
+start_game
+click "${PLAY[@]}"
+click "${COLLECTOR[@]}"
+click "${HOME_DOOR[@]}"
+sleep 0.3
+screenshot won_credits >/dev/null || exit 1
+expected="$WORK/fresh.vlm"
+python3 "$E2E_DIR/vlm.py" write "$expected" sawWarning=1 health=100 debt=100000 cash=50 currentlocation=0 \
+  inv_count=0 loc_count=0 fullscreen=0
+cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "the win did not save the 135-byte fresh game"
+[ "$(stat -c %s "$WORK/game/savegame.vlm")" = 135 ] || fail "the saved fresh game is not 135 bytes"
+click "${GO_BACK[@]}"
+screenshot title_after_win >/dev/null || exit 1
+click "${QUIT[@]}"
+wait_exit 5 >/dev/null
+[ "$EXIT_CODE" = 0 ] || fail "\"Quit\" did not end the game with code 0 (it gave $EXIT_CODE)"
+cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "\"Quit\" after the win changed the save"
+
+# --- 7b. A declined question on a first start: code 255 and only the empty store.
+step "declining the question"
+new_game_folder
+start_game --no-wait
+box=$(find_box 10)
+[ -n "$box" ] || fail_asking "no question on a first start"
+answer_no "$box"
+wait_exit 5 >/dev/null
+[ "$EXIT_CODE" = 255 ] || fail_asking "after No the game ended with $EXIT_CODE, not 255"
+[ "$(od -An -tx1 "$WORK/game/savegame.vlm" | tr -d ' \n')" = 564c4d5f ] || fail "after No the save is not the 4-byte empty store"
+
+pass "a whole game from the first-run question to the credits, with every place and mini-game"
