@@ -15,7 +15,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON >/dev/null || 
 cmake --build build -j"$jobs" || exit 1
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINDEBT_SANITIZE=ON -DINDEBT_ASSETS=OFF >/dev/null || exit 1
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINDEBT_SANITIZE=ON -DINDEBT_ASSETS=OFF -DINDEBT_E2E_TESTS=OFF -DINDEBT_BENCH=OFF >/dev/null || exit 1
 cmake --build build-asan -j"$jobs" --target indebt_tests || exit 1
 
 # The end-to-end tests need an X server: start one unless a display is already given.
@@ -33,7 +33,7 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 export SDL_AUDIODRIVER=dummy
 
 echo "== sanitizer run (unit and frame-level tests)"
-(cd build-asan && ctest --output-on-failure -j"$jobs" -LE 'e2e|fuzz') || failed=1
+(cd build-asan && ctest --output-on-failure -j"$jobs") || failed=1
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz run"

@@ -111,8 +111,11 @@ TEST_F(WorldTest, EachPlaceDrawsItsBackgroundItsCharacterAndALabelPerHotspot) {
             const fake::Draw& box = *(label - 1);
             EXPECT_EQ(box.kind, DrawKind::RECTANGLE);
             EXPECT_FLOAT_EQ(box.dest.width, static_cast<float>(MeasureText(hotspot.label, 24)));
-            for (const HotspotCase& other : place.hotspots)
-                if (&other != &hotspot) EXPECT_FALSE(SceneLabel(other.label));
+            for (const HotspotCase& other : place.hotspots) {
+                if (&other != &hotspot) {
+                    EXPECT_FALSE(SceneLabel(other.label));
+                }
+            }
         }
     }
 }
@@ -171,7 +174,9 @@ TEST_F(WorldTest, ClicksOpenJobsAndTalkWithTheSecondMessageOnTop) {
         fake::Click(at.x, at.y);
         Frame();
         EXPECT_EQ(activeMiniGame, c.opens);
-        if (c.opens == NONE) EXPECT_EQ(notifications, c.messages);
+        if (c.opens == NONE) {
+            EXPECT_EQ(notifications, c.messages);
+        }
         EXPECT_FALSE(SceneLabel("Work"));  // no label in the frame of a click
         EXPECT_EQ(player.cash, c.cash);
         EXPECT_EQ(player.currentLocation, c.where);
