@@ -61,28 +61,7 @@ shot() {
   echo "  $1.png"
 }
 
-# Buttons and hotspots, at the centres of their rectangles.
-PLAY=(60 180)
-CREDITS=(160 180)
-GO_BACK=(60 40)
-MAP_ICON=(52 732)
-MAP_BACK=(1220 760)
-TO_KULT=(35 18)
-TO_CASINO=(994 210)
-TO_HOUSE=(480 427)
-TO_HOME=(855 605)
-TO_ALLEY=(1150 681)
-WORK_STATION=(875 557)
-HOME_DOOR=(597 454)
-DEBT_COLLECTOR=(306 487)
-ALLEY_COP=(875 557)
-DRUG_MAKER=(668 522)
-HOUSE_DOOR=(328 445)
-SLOTS=(615 438)
-TOMMY=(249 526)
-KULT_DOOR=(608 431)
-JOB_BACK=(1220 720)
-SLOTS_CLOSE=(200 720)
+# The slot machine's own spot, and a point over nothing at all.
 SPIN=(600 400)
 NOWHERE=(640 790)
 

@@ -148,6 +148,34 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# --- Where things are in the window (centres of the buttons and hotspots) -------------------
+PLAY=(60 180)
+CREDITS=(160 180)
+QUIT=(260 180)
+GO_BACK=(60 40)
+MAP_ICON=(52 732)
+MAP_BACK=(1220 760)
+# The map's landmarks.
+TO_KULT=(35 18)
+TO_WORK=(136 633)
+TO_CASINO=(994 210)
+TO_HOUSE=(480 427)
+TO_HOME=(855 605)
+TO_ALLEY=(1150 681)
+# The places' hotspots.
+WORK_STATION=(875 557)
+HOME_DOOR=(597 454)
+DEBT_COLLECTOR=(306 487)
+ALLEY_COP=(875 557)
+DRUG_MAKER=(668 522)
+HOUSE_DOOR=(328 445)
+SLOTS=(615 438)
+TOMMY=(249 526)
+KULT_DOOR=(608 431)
+# The mini-games' exit buttons.
+JOB_BACK=(1220 720)
+SLOTS_CLOSE=(200 720)
+
 # --- The first-run question -----------------------------------------------------------------
 BOX_CAPTION="Varovani / Warning"
 # Where SDL's box puts the No button, from its bottom centre.

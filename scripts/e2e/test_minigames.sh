@@ -3,17 +3,7 @@
 # back through F2 and the save file.
 source "$(dirname "$0")/lib.sh" "$@"
 
-PLAY=(60 180)
-BACK=(1220 720)
-CLOSE=(200 720)
 START_CASH=500
-
-# Where each game is opened: the place's id and the centre of its hotspot.
-WORK_SPOT=(875 557)
-ALLEY_COP=(875 557)
-HOUSE_DOOR=(328 445)
-CASINO_MACHINE=(615 438)
-KULT_DOOR=(608 431)
 
 # Starts a fresh game at a place with START_CASH, past the menu.
 start_at() {
@@ -30,7 +20,7 @@ saved_cash() {
 
 # --- Work shift: the box follows the falling items; each catch pays 1 at once.
 start_at 1
-click "${WORK_SPOT[@]}"
+click "${WORK_STATION[@]}"
 move 600 650
 caught_seconds=14
 started=$(date +%s)
@@ -40,7 +30,7 @@ while [ $(($(date +%s) - started)) -lt $caught_seconds ]; do
   [ -n "$x" ] && move "$x" 650
 done
 screenshot work_shift_end >/dev/null || exit 1
-click "${BACK[@]}"
+click "${JOB_BACK[@]}"
 cash=$(saved_cash)
 [ -n "$cash" ] && [ "$cash" -gt $START_CASH ] || fail "work shift: cash $cash, expected more than $START_CASH after catching"
 [ "$cash" -le $((START_CASH + caught_seconds)) ] || fail "work shift: cash $cash, more than one item a second was paid"
@@ -60,7 +50,7 @@ for sweep in 1 2 3; do
 done
 xdotool mouseup 1
 screenshot packaging >/dev/null || exit 1
-click "${BACK[@]}"
+click "${JOB_BACK[@]}"
 cash=$(saved_cash)
 [ -n "$cash" ] && [ "$cash" -ge $((START_CASH + 2)) ] || fail "packaging job: cash $cash, expected at least one packet paid"
 echo "packaging job: +$((cash - START_CASH))"
@@ -75,7 +65,7 @@ while [ $(($(date +%s) - started)) -lt 8 ]; do
   for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
 done
 sleep 1.5  # the last cop's second runs out; his streak pays
-click "${BACK[@]}"
+click "${JOB_BACK[@]}"
 cash=$(saved_cash)
 [ -n "$cash" ] && [ "$cash" -gt $START_CASH ] || fail "heat streak: cash $cash, expected hits paid"
 [ $(((cash - START_CASH) % 5)) -eq 0 ] || fail "heat streak: cash $cash is not $START_CASH plus 5 per hit"
@@ -88,7 +78,7 @@ click "${KULT_DOOR[@]}"
 xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 3 mouseup 1
 sleep 0.3
 screenshot tommy >/dev/null || exit 1
-click "${BACK[@]}"
+click "${JOB_BACK[@]}"
 cash=$(saved_cash)
 [ -n "$cash" ] && [ "$cash" -ge $((START_CASH + 5)) ] || fail "Tommy's job: cash $cash, expected a few stabs paid"
 echo "Tommy's job: +$((cash - START_CASH))"
@@ -97,7 +87,7 @@ close_game
 # --- Slot machine: the press that opens the machine is also its first spin (the machine sees
 # it in the same frame); a click while it turns does nothing; each spin doubles or halves.
 start_at 6
-click "${CASINO_MACHINE[@]}"
+click "${SLOTS[@]}"
 screenshot slots_spinning >/dev/null || exit 1
 click 600 400  # the machine still turns
 sleep 2.5
@@ -108,7 +98,7 @@ case "$cash" in
 esac
 click 600 400
 sleep 2.5
-click "${CLOSE[@]}"
+click "${SLOTS_CLOSE[@]}"
 after=$(saved_cash)
 [ "$after" = $((cash * 2)) ] || [ "$after" = $((cash / 2)) ] ||
   fail "slot machine: cash $after after the second spin from $cash"

@@ -5,33 +5,7 @@
 # Driven only with xdotool and SIGTERM; money is read back through F2 and the save file.
 source "$(dirname "$0")/lib.sh" "$@"
 
-PLAY=(60 180)
-CREDITS_BUTTON=(160 180)
-QUIT=(260 180)
-GO_BACK=(60 40)
-MAP_ICON=(52 732)
-JOB_BACK=(1220 720)
-SLOTS_CLOSE=(200 720)
 CALL_LIMIT_SECONDS=60
-
-# Map destinations: centre of each landmark.
-TO_KULT=(35 18)
-TO_WORK=(136 633)
-TO_CASINO=(994 210)
-TO_HOUSE=(480 427)
-TO_HOME=(855 605)
-TO_ALLEY=(1150 681)
-
-# Hotspots of the places.
-WORK_STATION=(875 557)
-COLLECTOR=(306 487)
-HOME_DOOR=(597 454)
-ALLEY_COP=(875 557)
-MANUFACTURER=(668 522)
-HOUSE_DOOR=(328 445)
-SLOT_MACHINES=(615 438)
-TOMMY=(249 526)
-KULT_DOOR=(608 431)
 
 step() { echo "-- $*"; }
 
@@ -69,7 +43,7 @@ wait_for_window
 # --- 2. Title screen: the credits and back, then "Play".
 step "title screen"
 screenshot title >/dev/null || exit 1
-click "${CREDITS_BUTTON[@]}"
+click "${CREDITS[@]}"
 screenshot credits >/dev/null || exit 1
 click "${GO_BACK[@]}"
 click "${PLAY[@]}"
@@ -131,7 +105,7 @@ echo "   +$((after - cash))"
 
 step "abandoned house: the manufacturer and the packaging job"
 travel "${TO_HOUSE[@]}" 5 abandoned_house
-click "${MANUFACTURER[@]}"
+click "${DRUG_MAKER[@]}"
 cash=$(cash_now)
 click "${HOUSE_DOOR[@]}"
 xdotool mousemove --window "$WID" 240 150 mousedown 1
@@ -164,7 +138,7 @@ echo "   $(((after - cash) / 5)) hits"
 step "casino: the slot machine"
 travel "${TO_CASINO[@]}" 6 casino
 cash=$(cash_now)
-click "${SLOT_MACHINES[@]}"  # opens the machine, and the same press spins it
+click "${SLOTS[@]}"  # opens the machine, and the same press spins it
 sleep 2.5
 screenshot slots >/dev/null || exit 1
 click "${SLOTS_CLOSE[@]}"
@@ -178,7 +152,7 @@ step "home: the collector and the door"
 travel "${TO_HOME[@]}" 3 home
 debt=$(saved debt)
 cash=$(saved cash)
-click "${COLLECTOR[@]}"
+click "${DEBT_COLLECTOR[@]}"
 quick_save
 expect_saved cash 0 "after paying the collector"
 expect_saved debt $((debt - cash)) "after paying the collector"
@@ -221,7 +195,7 @@ step "winning"
 save_file sawWarning=1 health=100 debt=100000 cash=250000 currentlocation=3 inv_count=0 loc_count=0 fullscreen=1
 start_game
 click "${PLAY[@]}"
-click "${COLLECTOR[@]}"
+click "${DEBT_COLLECTOR[@]}"
 click "${HOME_DOOR[@]}"
 sleep 0.3
 screenshot won_credits >/dev/null || exit 1

@@ -4,10 +4,6 @@
 # A screenshot of each screen stays in the test's folder when something fails.
 source "$(dirname "$0")/lib.sh" "$@"
 
-PLAY=(60 180)
-MAP_ICON=(52 732)
-DEBT_COLLECTOR=(306 487)
-HOME_DOOR=(597 454)
 CALL_LIMIT_SECONDS=60
 
 # The map's destinations in its own order: centre point, location id, name.
