@@ -6,7 +6,8 @@
 //
 //   indebt_floor SECONDS INTERVALS_FILE DRAWN PICTURE.bmp...
 //
-// Writes one frame interval in milliseconds per line to INTERVALS_FILE.
+// Writes to INTERVALS_FILE when its first frame was shown ("first_present_unix_ns N", wall
+// clock), then one frame interval in milliseconds per line.
 #include <SDL.h>
 
 #include <chrono>
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     auto last = Clock::now();
     const auto end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<double> intervals;
+    long long firstPresentUnixNs = 0;
 
     bool running = true;
     while (running && Clock::now() < end) {
@@ -48,6 +50,11 @@ int main(int argc, char** argv) {
         SDL_RenderClear(renderer);
         for (size_t i = 0; i < drawn && i < pictures.size(); ++i) SDL_RenderCopy(renderer, pictures[i], nullptr, nullptr);
         SDL_RenderPresent(renderer);
+        if (firstPresentUnixNs == 0) {
+            firstPresentUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        }
 
         std::this_thread::sleep_until(deadline);
         deadline += period;
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
     }
 
     if (FILE* out = std::fopen(argv[2], "w")) {
+        std::fprintf(out, "first_present_unix_ns %lld\n", firstPresentUnixNs);
         for (double ms : intervals) std::fprintf(out, "%.3f\n", ms);
         std::fclose(out);
     }

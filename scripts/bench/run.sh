@@ -81,12 +81,15 @@ tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_game"
 floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawing the first DRAWN
   local name=$1
   shift
+  date +%s%N >"$work/floor_start_$name"
   build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 3)) "$work/frames_floor_$name" "$@" &
   local fpid=$!
   sleep 2
   cpu_samples "$fpid" "$work/cpu_floor_$name"
   floor_peak=$(awk '/VmHWM/ {print $2}' "/proc/$fpid/status")
   wait "$fpid"
+  awk '/first_present_unix_ns/ {print $2}' "$work/frames_floor_$name" >"$work/floor_first_$name"
+  sed -i '/first_present_unix_ns/d' "$work/frames_floor_$name"
 }
 assets="$root/build/game/assets"
 floor_run one 1 "$assets/bar.bmp"; floor_peak_one=$floor_peak
@@ -137,7 +140,11 @@ p(f"| Peak resident memory | {gp:.0f} MB | {fp:.0f} MB (2 pictures; {int(floor_o
   f"| ratio {gp / fp:.2f}, at most 1.3 |")
 fa = int(floor_all) / 1024
 p(f"| Peak resident memory, floor holding all 31 pictures too | {gp:.0f} MB | {fa:.0f} MB | ratio {gp / fa:.2f} |")
-p(f"| Exec to first presented frame (all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms | | within 400 ms |")
+def floor_first(name):
+    start = int(open(f"{work}/floor_start_{name}").read())
+    return (int(open(f"{work}/floor_first_{name}").read()) - start) / 1e6
+p(f"| Exec to first presented frame (game: all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms "
+  f"| {floor_first('one'):.0f} ms (1 picture), {floor_first('all'):.0f} ms (all 31) | within 400 ms |")
 save = {b["name"]: b for b in json.load(open(f"{work}/save.json"))["benchmarks"]}
 s = save["BM_SaveGame/min_time:2.000"] if "BM_SaveGame/min_time:2.000" in save else next(v for k, v in save.items() if k.startswith("BM_SaveGame"))
 l = next(v for k, v in save.items() if k.startswith("BM_LoadGame"))
@@ -151,13 +158,17 @@ print("\n".join(out))
 EOF
 cat "$work/report.md"
 if [ "$write_doc" = 1 ]; then
+  # The figures are replaced; the notes under "## Where the time and memory go" are kept.
   mkdir -p docs
+  notes=""
+  [ -f docs/performance.md ] && notes=$(sed -n '/^## Where the time and memory go/,$p' docs/performance.md)
   {
     echo "# Performance"
     echo
     echo "Figures from one run of \`scripts/bench/run.sh --write\` on $(date -u +%Y-%m-%d)."
     echo
     cat "$work/report.md"
+    [ -n "$notes" ] && { echo; echo "$notes"; }
   } >docs/performance.md
   echo "written to docs/performance.md"
 fi
