@@ -11,7 +11,7 @@ jobs=$(nproc)
 failed=0
 
 echo "== release build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON >/dev/null || exit 1
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON -DINDEBT_TESTS=ON -DINDEBT_BENCH=ON >/dev/null || exit 1
 cmake --build build -j"$jobs" || exit 1
 
 echo "== sanitizer build"

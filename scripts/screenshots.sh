@@ -11,12 +11,13 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/docs/screenshots
+bash "$root/scripts/setup.sh" test || exit 1  # Xvfb and xdotool besides the build
 
 if [ $# -ge 1 ]; then
   game_dir=$1
 else
   build=${BUILD_DIR:-$root/build-shots}
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DINDEBT_TESTS=OFF -DINDEBT_BENCH=OFF >/dev/null || exit 1
   cmake --build "$build" --target indebt assets -j2 || exit 1
   game_dir=$build/game
 fi

@@ -15,7 +15,7 @@ write_doc=0
 [ "${1:-}" = "--write" ] && write_doc=1
 
 bash scripts/setup.sh test >/dev/null || exit 1
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON >/dev/null || exit 1
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON -DINDEBT_TESTS=ON -DINDEBT_BENCH=ON >/dev/null || exit 1
 cmake --build build -j"$(nproc)" --target indebt indebt_frame_log indebt_floor indebt_logic_bench \
   indebt_save_bench assets >/dev/null || exit 1
 
