@@ -102,6 +102,13 @@ screenshot() {
   echo "$WORK/$name.png"
 }
 
+# A quick look at the window as it is now, taken from the X server (quicker than F12, for
+# following things that move); prints the path of the picture.
+grab() {
+  import -window "$WID" "$WORK/$1.bmp" 2>/dev/null
+  echo "$WORK/$1.bmp"
+}
+
 # Asks the game to close like the window's close button (SIGTERM) and checks it ends with
 # code 0 within 2 s.
 close_game() {

@@ -25,8 +25,7 @@ move 600 650
 caught_seconds=14
 started=$(date +%s)
 while [ $(($(date +%s) - started)) -lt $caught_seconds ]; do
-  screenshot work_shift >/dev/null || exit 1
-  x=$(falling_item_x "$WORK/work_shift.png")
+  x=$(falling_item_x "$(grab work_shift)")
   [ -n "$x" ] && move "$x" 650
 done
 screenshot work_shift_end >/dev/null || exit 1

@@ -78,13 +78,11 @@ cash=$(cash_now)
 click "${WORK_STATION[@]}"
 move 600 650
 started=$(date +%s)
-n=0
 while [ $(($(date +%s) - started)) -lt 12 ]; do
-  n=$((n + 1))
-  screenshot "work_shift_$n" >/dev/null || exit 1
-  x=$(falling_item_x "$WORK/work_shift_$n.png")
+  x=$(falling_item_x "$(grab work_shift)")
   [ -n "$x" ] && move "$x" 650
 done
+screenshot work_shift >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 after=$(cash_now)
 [ "$after" -gt "$cash" ] || fail "work shift: cash $after, expected more than $cash after catching"
