@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
 
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     std::vector<SDL_Texture*> pictures;
     for (int i = 4; i < argc; ++i) {
@@ -37,10 +38,12 @@ int main(int argc, char** argv) {
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 24.0));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 24.0));
     auto deadline = Clock::now() + period;
     auto last = Clock::now();
-    const auto end = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto end =
+        last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<double> intervals;
     long long firstPresentUnixNs = 0;
 
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
     while (running && Clock::now() < end) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (size_t i = 0; i < drawn && i < pictures.size(); ++i) SDL_RenderCopy(renderer, pictures[i], nullptr, nullptr);
+        for (size_t i = 0; i < drawn && i < pictures.size(); ++i)
+            SDL_RenderCopy(renderer, pictures[i], nullptr, nullptr);
         SDL_RenderPresent(renderer);
         if (firstPresentUnixNs == 0) {
             firstPresentUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -14,14 +14,14 @@ enum class DrawKind { CLEAR, TEXTURE, RECTANGLE, CIRCLE, TEXT };
 
 struct Draw {
     DrawKind kind;
-    std::string name;   // texture file, or the text drawn
-    Rectangle dest;     // texture: destination; rectangle: itself; circle: centre and radius in
-                        // x, y, width; text: position in x, y and the font size in height
-    Color color;        // tint or colour
-    float spacing;      // text only
-    Vector2 origin;     // texture only
-    bool world;         // drawn between BeginMode2D and EndMode2D
-    bool clipped;       // drawn inside a scissor rectangle
+    std::string name;  // texture file, or the text drawn
+    Rectangle dest;    // texture: destination; rectangle: itself; circle: centre and radius in
+                       // x, y, width; text: position in x, y and the font size in height
+    Color color;       // tint or colour
+    float spacing;     // text only
+    Vector2 origin;    // texture only
+    bool world;        // drawn between BeginMode2D and EndMode2D
+    bool clipped;      // drawn inside a scissor rectangle
     Rectangle clip;
 };
 
@@ -29,8 +29,8 @@ enum class AudioKind { PLAY_SOUND, PLAY_MUSIC, STOP_MUSIC, SET_VOLUME, SET_PITCH
 
 struct AudioEvent {
     AudioKind kind;
-    std::string name;   // file of the sound or music stream
-    float value;        // volume or pitch
+    std::string name;  // file of the sound or music stream
+    float value;       // volume or pitch
 };
 
 // Back to a program that has never started: no window, no assets, no input, clock 0, the
@@ -39,10 +39,10 @@ void Reset();
 
 // Input that the next BeginDrawing makes current (as if polled by the previous EndDrawing).
 void SetMouse(float x, float y);
-void SetMouseButton(bool down);       // left button held from the next frame on
-void Click(float x, float y);         // a press and release quicker than a frame, as SDL reports it
-void TapKey(int key);                 // pressed in the next frame only
-void RequestClose();                  // the window's close button
+void SetMouseButton(bool down);  // left button held from the next frame on
+void Click(float x, float y);    // a press and release quicker than a frame, as SDL reports it
+void TapKey(int key);            // pressed in the next frame only
+void RequestClose();             // the window's close button
 
 // Clock: each EndDrawing moves GetTime on by the frame time.
 void SetFrameTime(float seconds);
@@ -52,14 +52,14 @@ void SetTime(double seconds);
 // and how long each sound plays (the default is 1 s).
 void SetTextureSize(const std::string& file, int width, int height);
 void SetMissing(const std::string& file);
-void SetAllMissing(bool missing);     // as if the assets folder were absent
+void SetAllMissing(bool missing);  // as if the assets folder were absent
 void SetSoundDuration(const std::string& file, double seconds);
 
 // The answer the warning box gives (MESSAGE_BOX_YES by default); how often it was shown and
 // what it said.
 void SetMessageBoxAnswer(int answer);
 int MessageBoxCount();
-std::string MessageBoxCaption();      // of the last box shown
+std::string MessageBoxCaption();  // of the last box shown
 std::string MessageBoxText();
 
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
@@ -67,13 +67,13 @@ std::string MessageBoxText();
 const std::vector<Draw>& Draws();
 const std::vector<AudioEvent>& Audio();
 void ClearAudio();
-std::vector<std::string> LoadedFiles();     // in load order
-std::vector<std::string> UnloadedFiles();   // in release order
+std::vector<std::string> LoadedFiles();    // in load order
+std::vector<std::string> UnloadedFiles();  // in release order
 bool WindowOpen();
 bool AudioDeviceOpen();
 unsigned int ConfigFlags();
 int ExitKey();
-double MusicPosition(Music music);          // seconds played since the last rewind
+double MusicPosition(Music music);  // seconds played since the last rewind
 bool SoundPlaying(const std::string& file);
 float SoundVolume(const std::string& file);
 

@@ -98,32 +98,32 @@ enum ConfigFlags {
 // Window and frame pacing
 // ---------------------------------------------------------------------------------------------
 
-void SetConfigFlags(unsigned int flags);              // before InitWindow: FLAG_VSYNC_HINT asks for vsync
+void SetConfigFlags(unsigned int flags);  // before InitWindow: FLAG_VSYNC_HINT asks for vsync
 void InitWindow(int width, int height, const char* title);  // fixed-size window, not resizable
 void CloseWindow();
-bool WindowShouldClose();                             // close button, SIGINT/SIGTERM, or the exit key
-void SetExitKey(int key);                             // KEY_NULL: no key closes the window
-void SetTargetFPS(int fps);                           // EndDrawing sleeps out the rest of each frame
+bool WindowShouldClose();    // close button, SIGINT/SIGTERM, or the exit key
+void SetExitKey(int key);    // KEY_NULL: no key closes the window
+void SetTargetFPS(int fps);  // EndDrawing sleeps out the rest of each frame
 int GetScreenWidth();
 int GetScreenHeight();
-double GetTime();                                     // seconds since InitWindow
-float GetFrameTime();                                 // duration of the previous frame, seconds
+double GetTime();      // seconds since InitWindow
+float GetFrameTime();  // duration of the previous frame, seconds
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
 void BeginDrawing();
-void EndDrawing();                                    // presents, paces, then polls input for the next frame
+void EndDrawing();  // presents, paces, then polls input for the next frame
 void ClearBackground(Color color);
-void BeginMode2D(Camera2D camera);                    // draws until EndMode2D are in world space
+void BeginMode2D(Camera2D camera);  // draws until EndMode2D are in world space
 void EndMode2D();
 Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera);
 void BeginScissorMode(int x, int y, int width, int height);  // screen pixels
 void EndScissorMode();
 
-void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
-                    float rotation, Color tint);
+void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
+                    Color tint);
 void DrawRectangle(int posX, int posY, int width, int height, Color color);
 void DrawRectangleRec(Rectangle rec, Color color);
 void DrawCircle(int centerX, int centerY, float radius, Color color);
@@ -136,39 +136,39 @@ Font GetFontDefault();
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color);  // spacing size / 10
 void DrawTextPro(Font font, const char* text, Vector2 position, Vector2 origin, float rotation,
                  float fontSize, float spacing, Color tint);
-int MeasureText(const char* text, int fontSize);      // width as DrawText draws it
+int MeasureText(const char* text, int fontSize);  // width as DrawText draws it
 
 // ---------------------------------------------------------------------------------------------
 // Input, as polled by the last EndDrawing
 // ---------------------------------------------------------------------------------------------
 
-bool IsKeyPressed(int key);                           // went down since the last poll
-bool IsMouseButtonPressed(int button);                // went down since the last poll
+bool IsKeyPressed(int key);             // went down since the last poll
+bool IsMouseButtonPressed(int button);  // went down since the last poll
 bool IsMouseButtonDown(int button);
 bool IsMouseButtonReleased(int button);
-Vector2 GetMousePosition();                           // window pixels
+Vector2 GetMousePosition();  // window pixels
 
 // ---------------------------------------------------------------------------------------------
 // Textures and audio
 // ---------------------------------------------------------------------------------------------
 
-Texture2D LoadTexture(const char* fileName);          // BMP; a bad file gives the empty texture
+Texture2D LoadTexture(const char* fileName);  // BMP; a bad file gives the empty texture
 void UnloadTexture(Texture2D texture);
 
-void InitAudioDevice();                               // falls back to silent output without a sound card
+void InitAudioDevice();  // falls back to silent output without a sound card
 void CloseAudioDevice();
-Sound LoadSound(const char* fileName);                // WAV or MP3
+Sound LoadSound(const char* fileName);  // WAV or MP3
 void UnloadSound(Sound sound);
-void PlaySound(Sound sound);                          // restarts it when already playing
+void PlaySound(Sound sound);  // restarts it when already playing
 bool IsSoundPlaying(Sound sound);
-void SetSoundVolume(Sound sound, float volume);       // 0 to 1
-void SetSoundPitch(Sound sound, float pitch);         // ignored unless above 0
+void SetSoundVolume(Sound sound, float volume);  // 0 to 1
+void SetSoundPitch(Sound sound, float pitch);    // ignored unless above 0
 
-Music LoadMusicStream(const char* fileName);          // WAV or MP3, loops
+Music LoadMusicStream(const char* fileName);  // WAV or MP3, loops
 void UnloadMusicStream(Music music);
 void PlayMusicStream(Music music);
-void StopMusicStream(Music music);                    // stops and rewinds to the start
-void UpdateMusicStream(Music music);                  // feeds the stream; call every frame
+void StopMusicStream(Music music);    // stops and rewinds to the start
+void UpdateMusicStream(Music music);  // feeds the stream; call every frame
 bool IsMusicStreamPlaying(Music music);
 
 // ---------------------------------------------------------------------------------------------
@@ -196,7 +196,7 @@ enum GuiControlProperty {
 
 void GuiSetStyle(int control, int property, int value);  // colours as 0xRRGGBBAA
 int GuiGetStyle(int control, int property);
-bool GuiButton(Rectangle bounds, const char* text);   // true when the left button is released over it
+bool GuiButton(Rectangle bounds, const char* text);  // true when the left button is released over it
 
 // ---------------------------------------------------------------------------------------------
 // The blocking question asked before any window exists
@@ -218,10 +218,10 @@ int ShowYesNoWarningBox(const char* caption, const char* text);
 // Random numbers, geometry
 // ---------------------------------------------------------------------------------------------
 
-int GetRandomValue(int min, int max);                 // inclusive; reversed bounds are swapped
+int GetRandomValue(int min, int max);  // inclusive; reversed bounds are swapped
 void SetRandomSeed(unsigned int seed);
 
 float Clamp(float value, float min, float max);
-bool Vector2Equals(Vector2 p, Vector2 q);             // equal within 1e-6 relative tolerance
+bool Vector2Equals(Vector2 p, Vector2 q);                   // equal within 1e-6 relative tolerance
 bool CheckCollisionPointRec(Vector2 point, Rectangle rec);  // left/top edges in, right/bottom out
 bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2);    // strict overlap only

@@ -67,8 +67,8 @@ bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
 }
 
 bool CheckCollisionRecs(Rectangle rec1, Rectangle rec2) {
-    return rec1.x < rec2.x + rec2.width && rec1.x + rec1.width > rec2.x &&
-           rec1.y < rec2.y + rec2.height && rec1.y + rec1.height > rec2.y;
+    return rec1.x < rec2.x + rec2.width && rec1.x + rec1.width > rec2.x && rec1.y < rec2.y + rec2.height &&
+           rec1.y + rec1.height > rec2.y;
 }
 
 // screen = rotate((world - target) * zoom) + offset
@@ -121,7 +121,8 @@ float MeasureTextSpacing(const char* text, float fontSize, float spacing) {
 int MeasureText(const char* text, int fontSize) {
     if (fontSize < FONT_BASE_SIZE) fontSize = FONT_BASE_SIZE;
     const int spacing = fontSize / FONT_BASE_SIZE;
-    return static_cast<int>(MeasureTextSpacing(text, static_cast<float>(fontSize), static_cast<float>(spacing)));
+    return static_cast<int>(
+        MeasureTextSpacing(text, static_cast<float>(fontSize), static_cast<float>(spacing)));
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
@@ -191,7 +192,9 @@ bool GuiButton(Rectangle bounds, const char* text) {
     }
 
     const int border = GuiGetStyle(BUTTON, BORDER_WIDTH);
-    const int look = (state == PRESSED) ? BORDER_COLOR_PRESSED : (state == FOCUSED) ? BORDER_COLOR_FOCUSED : BORDER_COLOR_NORMAL;
+    const int look = (state == PRESSED)   ? BORDER_COLOR_PRESSED
+                     : (state == FOCUSED) ? BORDER_COLOR_FOCUSED
+                                          : BORDER_COLOR_NORMAL;
     const Color borderColor = ColorFromStyle(GuiGetStyle(BUTTON, look));
     const Color baseColor = ColorFromStyle(GuiGetStyle(BUTTON, look + 1));
     const Color textColor = ColorFromStyle(GuiGetStyle(BUTTON, look + 2));

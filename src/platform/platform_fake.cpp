@@ -25,8 +25,8 @@ struct Staged {
 
 struct Asset {
     std::string file;
-    double playStart = -1.0;    // sounds: clock at the last PlaySound
-    double duration = 1.0;      // sounds
+    double playStart = -1.0;  // sounds: clock at the last PlaySound
+    double duration = 1.0;    // sounds
     float volume = 1.0f;
     bool musicPlaying = false;
     double musicPosition = 0.0;
@@ -82,10 +82,10 @@ void Release(unsigned int id, const char* fallbackName) {
     if (it != state.assets.end()) state.assets.erase(it);
 }
 
-void Record(fake::DrawKind kind, const std::string& name, Rectangle dest, Color color,
-            float spacing = 0.0f, Vector2 origin = {0.0f, 0.0f}) {
-    state.draws.push_back(fake::Draw{kind, name, dest, color, spacing, origin, state.inWorld,
-                                     state.clipped, state.clip});
+void Record(fake::DrawKind kind, const std::string& name, Rectangle dest, Color color, float spacing = 0.0f,
+            Vector2 origin = {0.0f, 0.0f}) {
+    state.draws.push_back(
+        fake::Draw{kind, name, dest, color, spacing, origin, state.inWorld, state.clipped, state.clip});
 }
 
 }  // namespace
@@ -109,7 +109,9 @@ void RequestClose() { state.closeRequested = true; }
 void SetFrameTime(float seconds) { state.frameTime = seconds; }
 void SetTime(double seconds) { state.now = seconds; }
 
-void SetTextureSize(const std::string& file, int width, int height) { state.textureSizes[file] = {width, height}; }
+void SetTextureSize(const std::string& file, int width, int height) {
+    state.textureSizes[file] = {width, height};
+}
 void SetMissing(const std::string& file) { state.missing.insert(file); }
 void SetAllMissing(bool missing) { state.allMissing = missing; }
 void SetSoundDuration(const std::string& file, double seconds) {
@@ -244,11 +246,12 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color) {
 void DrawRectangleRec(Rectangle rec, Color color) { Record(fake::DrawKind::RECTANGLE, "", rec, color); }
 
 void DrawCircle(int centerX, int centerY, float radius, Color color) {
-    Record(fake::DrawKind::CIRCLE, "", Rectangle{static_cast<float>(centerX), static_cast<float>(centerY), radius, radius},
-           color);
+    Record(fake::DrawKind::CIRCLE, "",
+           Rectangle{static_cast<float>(centerX), static_cast<float>(centerY), radius, radius}, color);
 }
 
-void DrawTextPro(Font, const char* text, Vector2 position, Vector2, float, float fontSize, float spacing, Color tint) {
+void DrawTextPro(Font, const char* text, Vector2 position, Vector2, float, float fontSize, float spacing,
+                 Color tint) {
     Record(fake::DrawKind::TEXT, text, Rectangle{position.x, position.y, 0.0f, fontSize}, tint, spacing);
 }
 

@@ -6,8 +6,8 @@
 
 // One glyph of the built-in font: up to 10 rows of up to 8 pixels, bit 0 the leftmost pixel.
 struct FontGlyph {
-    int width;                // advance in pixels at size 10, without the spacing
-    unsigned char rows[10];   // row 0 is the top
+    int width;               // advance in pixels at size 10, without the spacing
+    unsigned char rows[10];  // row 0 is the top
 };
 
 inline constexpr int FONT_BASE_SIZE = 10;
@@ -22,4 +22,3 @@ float MeasureTextSpacing(const char* text, float fontSize, float spacing);
 // Where a world-space point lands on screen through the camera (the inverse of
 // GetScreenToWorld2D).
 Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera);
-

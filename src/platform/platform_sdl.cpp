@@ -121,9 +121,9 @@ static std::vector<float> frameLog;
 
 static void NotePresent() {
     if (firstPresentUnixNs != 0) return;
-    firstPresentUnixNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    firstPresentUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
 }
 
 static void WriteFrameLog() {
@@ -391,7 +391,6 @@ static void SaveScreenshot() {
     }
     SDL_FreeSurface(shot);
 }
-
 
 void EndDrawing() {
     if (renderer != nullptr) {

@@ -49,14 +49,10 @@ const TextureEntry TEXTURES[TEXTURE_COUNT] = {
 };
 
 const SoundEntry SOUNDS[SOUND_COUNT] = {
-    {"assets/ring.mp3", &sndRing},
-    {"assets/wifdialoguepeak.mp3", &sndWifeDialogue},
-    {"assets/gunshot.wav", &sndGunshot},
-    {"assets/spin.mp3", &sndSpin},
-    {"assets/plastic.wav", &sndPlastic},
-    {"assets/female_pain.mp3", &sndFemalePain},
-    {"assets/male_pain.wav", &sndMalePain},
-    {"assets/knive.wav", &sndKnive},
+    {"assets/ring.mp3", &sndRing},          {"assets/wifdialoguepeak.mp3", &sndWifeDialogue},
+    {"assets/gunshot.wav", &sndGunshot},    {"assets/spin.mp3", &sndSpin},
+    {"assets/plastic.wav", &sndPlastic},    {"assets/female_pain.mp3", &sndFemalePain},
+    {"assets/male_pain.wav", &sndMalePain}, {"assets/knive.wav", &sndKnive},
     {"assets/select.wav", &sndSelect},
 };
 

@@ -3,13 +3,13 @@
 // mini-game, the notification log, the music and the hotkeys.
 #include "game.h"
 
+#include "minigames/minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
-#include "minigames/minigames.h"
 #include "shell/notifications.h"
-#include "store/save_game.h"
 #include "shell/warning.h"
+#include "store/save_game.h"
 #include "world/world.h"
 
 static const char* const WINDOW_TITLE = " ";  // a blank title bar
@@ -57,7 +57,8 @@ bool StartUp() {
     for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
 
     // 11. The buttons' look.
-    for (const auto& style : BUTTON_STYLE) GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+    for (const auto& style : BUTTON_STYLE)
+        GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
     return true;
 }
 

@@ -44,21 +44,21 @@ const PictureCase PICTURE_CASES[] = {
     {"assets/abandonedhouse.bmp", 1280, 800, Look::OPAQUE},
     {"assets/standingmale1.bmp", 200, 300, Look::TRANSPARENT_AROUND},
     {"assets/standingmale2.bmp", 150, 300, Look::TRANSPARENT_AROUND},
-    {"assets/standingmale3.bmp", 320, 720, Look::TRANSPARENT_AROUND},      // 160 x 360 at 0.5
+    {"assets/standingmale3.bmp", 320, 720, Look::TRANSPARENT_AROUND},  // 160 x 360 at 0.5
     {"assets/standingfemale1.bmp", 150, 300, Look::TRANSPARENT_AROUND},
     {"assets/bar.bmp", 1280, 800, Look::OPAQUE},
     {"assets/slots1.bmp", 600, 700, Look::TRANSPARENT_AROUND},
     {"assets/slots2.bmp", 600, 700, Look::TRANSPARENT_AROUND},
-    {"assets/box.bmp", 480, 280, Look::TRANSPARENT_AROUND},                // 120 x 70 at 0.25
+    {"assets/box.bmp", 480, 280, Look::TRANSPARENT_AROUND},  // 120 x 70 at 0.25
     {"assets/factory_background.bmp", 800, 600, Look::OPAQUE},
     {"assets/basement.bmp", 800, 600, Look::OPAQUE},
     {"assets/scientologist.bmp", 216, 400, Look::TRANSPARENT_AROUND},
-    {"assets/knive.bmp", 400, 400, Look::TRANSPARENT_AROUND},              // 100 x 100 at 0.25
+    {"assets/knive.bmp", 400, 400, Look::TRANSPARENT_AROUND},  // 100 x 100 at 0.25
     {"assets/table.bmp", 800, 600, Look::OPAQUE},
-    {"assets/baggie.bmp", 320, 400, Look::TRANSPARENT_AROUND},             // 80 x 100 at 0.25
-    {"assets/heroine.bmp", 360, 240, Look::TRANSPARENT_AROUND},            // 90 x 60 at 0.25
+    {"assets/baggie.bmp", 320, 400, Look::TRANSPARENT_AROUND},   // 80 x 100 at 0.25
+    {"assets/heroine.bmp", 360, 240, Look::TRANSPARENT_AROUND},  // 90 x 60 at 0.25
     {"assets/cop1.bmp", 217, 210, Look::TRANSPARENT_AROUND},
-    {"assets/cop2.bmp", 314, 600, Look::TRANSPARENT_AROUND},               // 110 x 210 at 0.35
+    {"assets/cop2.bmp", 314, 600, Look::TRANSPARENT_AROUND},  // 110 x 210 at 0.35
     {"assets/cop3.bmp", 314, 600, Look::TRANSPARENT_AROUND},
     {"assets/cop4.bmp", 314, 600, Look::TRANSPARENT_AROUND},
     {"assets/gunviewmodel.bmp", 450, 450, Look::TRANSPARENT_AROUND},
@@ -211,8 +211,7 @@ TEST_P(EachPicture, ShowsADrawing) {
     EXPECT_GT(lightest - darkest, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, EachPicture, ::testing::ValuesIn(PICTURE_CASES),
-                         CaseName<PictureCase>);
+INSTANTIATE_TEST_SUITE_P(Catalogue, EachPicture, ::testing::ValuesIn(PICTURE_CASES), CaseName<PictureCase>);
 
 TEST(Pictures, CasesCoverTheWholeCatalogue) {
     ASSERT_EQ(std::size(PICTURE_CASES), static_cast<size_t>(TEXTURE_COUNT));
@@ -249,8 +248,7 @@ TEST_P(EachMarkedPlace, InsideClearlyDiffersFromTheRingAroundIt) {
     Picture picture(c.file);
     ASSERT_TRUE(picture.Ok()) << SDL_GetError();
     const SDL_Rect& r = c.rect;
-    const SDL_Rect outer{r.x - RING_PIXELS, r.y - RING_PIXELS, r.w + 2 * RING_PIXELS,
-                         r.h + 2 * RING_PIXELS};
+    const SDL_Rect outer{r.x - RING_PIXELS, r.y - RING_PIXELS, r.w + 2 * RING_PIXELS, r.h + 2 * RING_PIXELS};
     Mean inside;
     Mean ring;
     for (int y = outer.y; y < outer.y + outer.h; ++y) {

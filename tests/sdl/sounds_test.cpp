@@ -51,9 +51,7 @@ constexpr double MUSIC_PEAK_MAX_DB = -10.0;
 constexpr double CLIP_PEAK_DB = -0.3;
 constexpr double SILENT_RMS_DB = -50.0;
 
-std::string GamePath(const char* file) {
-    return std::string(GAME_DIR) + "/" + file;
-}
+std::string GamePath(const char* file) { return std::string(GAME_DIR) + "/" + file; }
 
 // One file decoded to the mixer's format, reduced to what the checks need.
 struct Decoded {
@@ -65,9 +63,7 @@ struct Decoded {
     std::vector<int16_t> samples;  // interleaved
 };
 
-double ToDb(double level) {
-    return level > 0.0 ? 20.0 * std::log10(level) : -200.0;
-}
+double ToDb(double level) { return level > 0.0 ? 20.0 * std::log10(level) : -200.0; }
 
 Decoded Decode(const char* file) {
     Decoded d;
@@ -154,7 +150,8 @@ TEST_P(EachSound, IsLoudEnoughAndNeverClips) {
 
 std::string CaseName(const ::testing::TestParamInfo<SoundCase>& info) {
     std::string name = std::filesystem::path(info.param.file).filename().string();
-    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 }
 
@@ -185,7 +182,8 @@ TEST_F(SoundsTest, MusicLoopsWithoutAClick) {
             std::vector<int> steps;
             steps.reserve(d.frames);
             for (int i = 1; i < d.frames; ++i) {
-                steps.push_back(std::abs(d.samples[i * d.channels + ch] - d.samples[(i - 1) * d.channels + ch]));
+                steps.push_back(
+                    std::abs(d.samples[i * d.channels + ch] - d.samples[(i - 1) * d.channels + ch]));
             }
             std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
             const int usualStep = steps[steps.size() * 99 / 100];

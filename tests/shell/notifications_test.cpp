@@ -1,5 +1,6 @@
 // The notification log: newest on top, five at most, drawn in cyan down the left edge.
 #include "shell/notifications.h"
+
 #include "test_support.h"
 
 TEST_F(GameTest, TheSixthPushDropsTheOldest) {
