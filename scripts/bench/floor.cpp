@@ -1,10 +1,11 @@
 // The floor: the least any SDL2 program showing our window must spend. It opens the same
 // 1280 x 800 window with the same renderer, paces at 24 frames per second by sleeping, and
-// draws the first DRAWN of the given pictures over the full window once per frame, nothing
-// else. The pictures after those are loaded and held, never drawn (as a game holds all its
-// pictures from the start).
+// draws the first DRAWN of the given pictures once per frame, nothing else: over the full
+// window, or into the rectangle named after an "@" (PICTURE.bmp@x,y,w,h; "box@x,y,w,h" is a
+// plain dark box, as behind a button or a line of text). The pictures after those are loaded
+// and held, never drawn (as a game holds all its pictures from the start).
 //
-//   indebt_floor SECONDS INTERVALS_FILE DRAWN PICTURE.bmp...
+//   indebt_floor SECONDS INTERVALS_FILE DRAWN PICTURE.bmp[@x,y,w,h]...
 //
 // Writes to INTERVALS_FILE when its first frame was shown ("first_present_unix_ns N", wall
 // clock), then one frame interval in milliseconds per line.
@@ -13,8 +14,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
+
+struct Drawing {
+    SDL_Texture* picture;  // nullptr: a dark box
+    bool wholeWindow;
+    SDL_Rect rect;
+};
 
 int main(int argc, char** argv) {
     if (argc < 5) {
@@ -29,12 +37,23 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    std::vector<SDL_Texture*> pictures;
+    std::vector<Drawing> pictures;
     for (int i = 4; i < argc; ++i) {
-        SDL_Surface* surface = SDL_LoadBMP(argv[i]);
-        if (surface == nullptr) continue;
-        pictures.push_back(SDL_CreateTextureFromSurface(renderer, surface));
-        SDL_FreeSurface(surface);
+        const std::string arg = argv[i];
+        const size_t at = arg.find('@');
+        Drawing drawing{nullptr, at == std::string::npos, SDL_Rect{0, 0, 0, 0}};
+        if (!drawing.wholeWindow) {
+            std::sscanf(arg.c_str() + at + 1, "%d,%d,%d,%d", &drawing.rect.x, &drawing.rect.y,
+                        &drawing.rect.w, &drawing.rect.h);
+        }
+        const std::string file = arg.substr(0, at);
+        if (file != "box") {
+            SDL_Surface* surface = SDL_LoadBMP(file.c_str());
+            if (surface == nullptr) continue;
+            drawing.picture = SDL_CreateTextureFromSurface(renderer, surface);
+            SDL_FreeSurface(surface);
+        }
+        pictures.push_back(drawing);
     }
 
     using Clock = std::chrono::steady_clock;
@@ -51,8 +70,15 @@ int main(int argc, char** argv) {
     while (running && Clock::now() < end) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (size_t i = 0; i < drawn && i < pictures.size(); ++i)
-            SDL_RenderCopy(renderer, pictures[i], nullptr, nullptr);
+        for (size_t i = 0; i < drawn && i < pictures.size(); ++i) {
+            const Drawing& d = pictures[i];
+            if (d.picture == nullptr) {
+                SDL_SetRenderDrawColor(renderer, 30, 30, 30, 255);
+                SDL_RenderFillRect(renderer, &d.rect);
+            } else {
+                SDL_RenderCopy(renderer, d.picture, nullptr, d.wholeWindow ? nullptr : &d.rect);
+            }
+        }
         SDL_RenderPresent(renderer);
         if (firstPresentUnixNs == 0) {
             firstPresentUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -78,7 +104,9 @@ int main(int argc, char** argv) {
         for (double ms : intervals) std::fprintf(out, "%.3f\n", ms);
         std::fclose(out);
     }
-    for (SDL_Texture* picture : pictures) SDL_DestroyTexture(picture);
+    for (const Drawing& d : pictures) {
+        if (d.picture != nullptr) SDL_DestroyTexture(d.picture);
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

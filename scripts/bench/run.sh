@@ -99,6 +99,12 @@ all_pictures=()
 while IFS= read -r file; do all_pictures+=("$assets/${file#assets/}"); done < <(
   grep -o '"assets/[a-z0-9_]*\.bmp"' src/shell/assets.cpp | tr -d '"')
 floor_run all 2 "$assets/bar.bmp" "$assets/veryrealisticmap.bmp" "${all_pictures[@]}"; floor_peak_all=$floor_peak
+# The same pictures as the title screen and home, at their rectangles, with boxes for the
+# buttons and the status display: what those screens cost any program on this stack.
+floor_run title 6 "$assets/menu.bmp" "$assets/title.bmp@20,20,300,150" "$assets/qz.bmp@20,500,700,300" \
+  "box@20,160,80,40" "box@120,160,80,40" "box@220,160,80,40"
+floor_run home 4 "$assets/bar.bmp" "$assets/standingmale1.bmp@206,337,200,300" "$assets/map.bmp@20,700,64,64" \
+  "box@1030,20,250,60"
 
 # --- Logic alone and saves ----------------------------------------------------------------
 build/scripts/bench/indebt_logic_bench --benchmark_format=json --benchmark_min_time=0.5 \
@@ -135,6 +141,10 @@ for label, g, f, n in pairs:
     ratio = g_m / f_m if f_m else float("nan")
     p(f"| CPU, {label} (median / worst of 1 s samples; floor with {n} picture{'s' if n > 1 else ''}) "
       f"| {g_m:.0f} % / {g_w:.0f} % | {f_m:.0f} % / {f_w:.0f} % | ratio {ratio:.2f}, at most 1.2 |")
+for label, g, f in [("title screen", "cpu_title", "cpu_floor_title"), ("home", "cpu_place", "cpu_floor_home")]:
+    g_m, _ = mw(column(g)); f_m, f_w = mw(column(f))
+    p(f"| CPU, {label}, against a floor drawing that screen's own pictures at their places "
+      f"| {g_m:.0f} % | {f_m:.0f} % / {f_w:.0f} % | ratio {g_m / f_m:.2f} |")
 gp, fp = int(game_peak) / 1024, int(floor_two) / 1024
 p(f"| Peak resident memory | {gp:.0f} MB | {fp:.0f} MB (2 pictures; {int(floor_one)/1024:.0f} MB with 1) "
   f"| ratio {gp / fp:.2f}, at most 1.3 |")
