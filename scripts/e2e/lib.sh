@@ -249,3 +249,14 @@ falling_item_x() {
   x=${box#*+}; x=${x%%+*}
   echo $((200 + x + w / 2))
 }
+
+# Plays the open work shift for N seconds: the box goes under the lowest falling item.
+follow_falling_items() {
+  local started x
+  move 600 650
+  started=$(date +%s)
+  while [ $(($(date +%s) - started)) -lt "$1" ]; do
+    x=$(falling_item_x "$(grab work_shift)")
+    [ -n "$x" ] && move "$x" 650
+  done
+}

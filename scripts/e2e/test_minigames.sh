@@ -21,13 +21,8 @@ saved_cash() {
 # --- Work shift: the box follows the falling items; each catch pays 1 at once.
 start_at 1
 click "${WORK_STATION[@]}"
-move 600 650
 caught_seconds=14
-started=$(date +%s)
-while [ $(($(date +%s) - started)) -lt $caught_seconds ]; do
-  x=$(falling_item_x "$(grab work_shift)")
-  [ -n "$x" ] && move "$x" 650
-done
+follow_falling_items $caught_seconds
 screenshot work_shift_end >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 cash=$(saved_cash)

@@ -76,12 +76,7 @@ whites=$(convert "$shot" -crop 240x50+1040+25 +repage -fill black +opaque white 
 step "work: the shift"
 cash=$(cash_now)
 click "${WORK_STATION[@]}"
-move 600 650
-started=$(date +%s)
-while [ $(($(date +%s) - started)) -lt 12 ]; do
-  x=$(falling_item_x "$(grab work_shift)")
-  [ -n "$x" ] && move "$x" 650
-done
+follow_falling_items 12
 screenshot work_shift >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 after=$(cash_now)
