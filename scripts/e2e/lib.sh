@@ -260,3 +260,32 @@ follow_falling_items() {
     [ -n "$x" ] && move "$x" 650
   done
 }
+
+# Plays the open packaging job: the button held, the baggie swept N times over the whole
+# table, so it passes over the heroin wherever it lies.
+sweep_baggie() {
+  xdotool mousemove --window "$WID" 240 150 mousedown 1
+  for _ in $(seq "$1"); do
+    for y in 150 300 450 600 690; do
+      for x in 240 400 560 720 880 990; do xdotool mousemove --window "$WID" "$x" "$y" sleep 0.09; done
+    done
+  done
+  xdotool mouseup 1
+}
+
+# Plays the open heat streak for N seconds: shots along y 575, a row every cop covers, then the
+# last cop's second runs out and his streak pays.
+shoot_along_row() {
+  local started
+  started=$(date +%s)
+  while [ $(($(date +%s) - started)) -lt "$1" ]; do
+    for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
+  done
+  sleep 1.5
+}
+
+# Plays the open Tommy's job: the button held for N seconds stabs each time both sounds end.
+stab_for() {
+  xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep "$1" mouseup 1
+  sleep 0.3
+}

@@ -34,15 +34,7 @@ close_game
 # --- Packaging job: the button held, the baggie swept over the whole table.
 start_at 5
 click "${HOUSE_DOOR[@]}"
-xdotool mousemove --window "$WID" 240 150 mousedown 1
-for sweep in 1 2 3; do
-  for y in 150 300 450 600 690; do
-    for x in 240 400 560 720 880 990; do
-      xdotool mousemove --window "$WID" "$x" "$y" sleep 0.09
-    done
-  done
-done
-xdotool mouseup 1
+sweep_baggie 3
 screenshot packaging >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 cash=$(saved_cash)
@@ -54,11 +46,7 @@ close_game
 start_at 4
 click "${ALLEY_COP[@]}"
 screenshot heat_streak >/dev/null || exit 1
-started=$(date +%s)
-while [ $(($(date +%s) - started)) -lt 8 ]; do
-  for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
-done
-sleep 1.5  # the last cop's second runs out; his streak pays
+shoot_along_row 8
 click "${JOB_BACK[@]}"
 cash=$(saved_cash)
 [ -n "$cash" ] && [ "$cash" -gt $START_CASH ] || fail "heat streak: cash $cash, expected hits paid"
@@ -69,8 +57,7 @@ close_game
 # --- Tommy's job: the button held for three seconds stabs every time both sounds end.
 start_at 7
 click "${KULT_DOOR[@]}"
-xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 3 mouseup 1
-sleep 0.3
+stab_for 3
 screenshot tommy >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 cash=$(saved_cash)

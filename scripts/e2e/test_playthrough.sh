@@ -88,8 +88,7 @@ travel "${TO_KULT[@]}" 7 kult
 click "${TOMMY[@]}"
 cash=$(cash_now)
 click "${KULT_DOOR[@]}"
-xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 2 mouseup 1
-sleep 0.3
+stab_for 2
 screenshot tommy_job >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 after=$(cash_now)
@@ -101,11 +100,7 @@ travel "${TO_HOUSE[@]}" 5 abandoned_house
 click "${DRUG_MAKER[@]}"
 cash=$(cash_now)
 click "${HOUSE_DOOR[@]}"
-xdotool mousemove --window "$WID" 240 150 mousedown 1
-for y in 150 300 450 600 690; do
-  for x in 240 400 560 720 880 990; do xdotool mousemove --window "$WID" "$x" "$y" sleep 0.09; done
-done
-xdotool mouseup 1
+sweep_baggie 1
 screenshot packaging_job >/dev/null || exit 1
 click "${JOB_BACK[@]}"
 after=$(cash_now)
@@ -117,11 +112,7 @@ travel "${TO_ALLEY[@]}" 4 alley
 cash=$(cash_now)
 click "${ALLEY_COP[@]}"
 screenshot heat_streak >/dev/null || exit 1
-started=$(date +%s)
-while [ $(($(date +%s) - started)) -lt 5 ]; do
-  for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do quick_click "$x" 575; done
-done
-sleep 1.5
+shoot_along_row 5
 click "${JOB_BACK[@]}"
 after=$(cash_now)
 [ "$after" -gt "$cash" ] && [ $(((after - cash) % 5)) -eq 0 ] ||
