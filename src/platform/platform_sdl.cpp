@@ -3,8 +3,10 @@
 // frame, BMP pictures, WAV and MP3 sounds, looping music, F12 screenshots and the message box
 // asked before the window exists. Everything is file-local state behind plain functions.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h>  // the browser takes its own screenshots
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,8 +60,6 @@ static int exitKey = KEY_ESCAPE;
 static std::vector<int> keysPressed;  // since the last poll
 static MouseButtonState mouseButtons[MOUSE_BUTTONS];
 static Vector2 mousePosition = {0.0f, 0.0f};
-
-static int screenshotCounter = 0;
 
 static bool inMode2D = false;
 static Camera2D camera2D = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
@@ -228,6 +228,9 @@ float GetFrameTime() { return frameTime; }
 // short oversleeps do not add up; a frame more than a period late starts the count afresh
 // instead of rushing to catch up.
 static void WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser's loop calls each frame when it is due, and a page must not block
+#endif
     if (framePeriod == Clock::duration::zero()) return;
     nextDeadline += framePeriod;
     const Clock::time_point now = Clock::now();
@@ -374,6 +377,9 @@ void BeginDrawing() {
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
+#ifndef __EMSCRIPTEN__
+static int screenshotCounter = 0;
+
 // The picture as it is about to be shown, to "screenshotNNN.png" in the working directory.
 static void SaveScreenshot() {
     SDL_Surface* shot =
@@ -391,10 +397,13 @@ static void SaveScreenshot() {
     }
     SDL_FreeSurface(shot);
 }
+#endif
 
 void EndDrawing() {
     if (renderer != nullptr) {
+#ifndef __EMSCRIPTEN__
         if (IsKeyPressed(KEY_F12)) SaveScreenshot();
+#endif
         SDL_RenderPresent(renderer);
 #ifdef INDEBT_FRAME_LOG
         NotePresent();
@@ -740,8 +749,10 @@ bool IsMusicStreamPlaying(Music music) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The question before the window
+// The question before the window (in a browser it is asked in the window instead)
 // ---------------------------------------------------------------------------------------------
+
+#ifndef __EMSCRIPTEN__
 
 // SDL draws the box in a child process of ours. A program told to end while the question waits
 // takes that child along, so no orphaned box stays on the screen.
@@ -809,3 +820,4 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
 }
+#endif
