@@ -5,7 +5,7 @@
 'use strict';
 const path = require('path');
 const fs = require('fs');
-const { launch, GamePage, parseSave, difference, brightness, sleep } = require('./page');
+const { launch, GamePage, parseSave, difference, brightness, yellowShare, sleep } = require('./page');
 
 const [url, work, desktopTitle] = process.argv.slice(2);
 
@@ -13,6 +13,7 @@ const [url, work, desktopTitle] = process.argv.slice(2);
 const YES = [540, 665];
 const NO = [740, 665];
 const QUESTION_CAPTION = [160, 90, 400, 30];
+const UNDER_THE_BUTTONS = [0, 700, 1280, 100];
 const PLAY = [60, 180];
 const MAP_ICON = [52, 732];
 const TO_CASINO = [994, 210];
@@ -28,6 +29,7 @@ const INTRO_SECONDS = 90;
 
 let step = 'start';
 let game = null;
+const logs = [];  // every page's console, for the last step
 
 function fail(message) {
   console.log(`FAIL [${step}]: ${message}`);
@@ -51,7 +53,10 @@ async function waitFor(seconds, what, check) {
   fail(`${what} within ${seconds} s${last && last.seen ? ` (${last.seen})` : ''}`);
 }
 
-function questionShows(file) { return brightness(file, ...QUESTION_CAPTION) > 0.02; }
+// The question: its yellow caption on black, nothing but black under the buttons.
+function questionShows(file) {
+  return yellowShare(file, ...QUESTION_CAPTION) > 0.05 && brightness(file, ...UNDER_THE_BUTTONS) < 0.01;
+}
 
 async function waitForQuestion(name) {
   await waitFor(QUESTION_SECONDS, 'no first-run question in the page', async () => {
@@ -81,7 +86,7 @@ async function saveUntil(seconds, what, wanted) {
 (async () => {
   const browser = await launch(path.join(work, 'profile'));
   try {
-    game = new GamePage(await browser.newPage(), work);
+    game = new GamePage(await browser.newPage(), work, logs);
 
     begin('first-run question, Yes');
     await game.open(url);
@@ -134,7 +139,7 @@ async function saveUntil(seconds, what, wanted) {
 
     begin('No in a fresh profile ends the game; a reload asks again');
     const context = await browser.createBrowserContext();
-    game = new GamePage(await context.newPage(), work);
+    game = new GamePage(await context.newPage(), work, logs);
     await game.open(url);
     await waitForQuestion('web-question-again');
     await game.click(...NO);
@@ -146,6 +151,9 @@ async function saveUntil(seconds, what, wanted) {
     await game.reload();
     await waitForQuestion('web-question-after-no');
     await context.close();
+    begin('no errors in the pages');
+    const errors = logs.filter((line) => line.startsWith('page error'));
+    if (errors.length) fail(`the pages reported errors:\n     ${errors.slice(0, 10).join('\n     ')}`);
   } finally {
     await browser.close();
   }

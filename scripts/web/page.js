@@ -26,12 +26,12 @@ async function launch(profileDir) {
 
 // One page of the game, with the folder its pictures go to.
 class GamePage {
-  constructor(page, shotDir) {
+  constructor(page, shotDir, log = []) {
     this.page = page;
     this.shotDir = shotDir;
-    this.log = [];
+    this.log = log;
     page.on('console', (m) => this.log.push(`${m.type()}: ${m.text()}`));
-    page.on('pageerror', (e) => this.log.push(`page error: ${e.message}`));
+    page.on('pageerror', (e) => this.log.push(`page error: ${e.message}${process.env.WEB_STACKS ? '\n' + e.stack : ''}`));
   }
 
   async open(url) { await this.page.goto(url, { waitUntil: 'load' }); }
@@ -133,4 +133,14 @@ function brightness(file, x, y, width, height) {
   return parseFloat(run.stdout);
 }
 
-module.exports = { launch, GamePage, parseSave, difference, brightness, sleep, GAME_WIDTH, GAME_HEIGHT };
+// The share (0 to 1) of a part of a picture in the game's text yellow.
+function yellowShare(file, x, y, width, height) {
+  const run = spawnSync('convert', [file, '-crop', `${width}x${height}+${x}+${y}`, '+repage', '-fuzz', '10%',
+                                    '-fill', 'black', '+opaque', 'rgb(253,249,0)', '-fill', 'white',
+                                    '-opaque', 'rgb(253,249,0)', '-colorspace', 'Gray', '-format', '%[fx:mean]',
+                                    'info:'],
+                        { encoding: 'utf8' });
+  return parseFloat(run.stdout);
+}
+
+module.exports = { launch, GamePage, parseSave, difference, brightness, yellowShare, sleep, GAME_WIDTH, GAME_HEIGHT };

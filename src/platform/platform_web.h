@@ -3,9 +3,10 @@
 // the browser's main includes this.
 #pragma once
 
-// Mounts the folder the browser keeps, fills it from the browser's store and makes it the
-// working folder, so the save file lands there. Returns once the stored files are in place.
-void WebLoadSaves();
+// Before anything else: mounts the folder the browser keeps, fills it from the browser's store
+// and makes it the working folder, so the save file lands there. Returns once the stored
+// files are in place.
+void WebPreparePage();
 
 // Hands the save folder back to the browser's store when this file differs from what was last
 // handed back. Cheap enough to call after every frame.

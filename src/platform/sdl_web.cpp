@@ -3,6 +3,7 @@
 // reached from the save folder through a link that is never stored. The first-run question is
 // asked in the window, as a page has no message box of its own; while it waits, the program
 // sleeps between frames and lets the browser draw.
+#include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,9 @@ static std::string lastFlushed;  // the save file's bytes when they last went to
 // The save folder
 // ---------------------------------------------------------------------------------------------
 
+// The JavaScript halves of the functions below; clang-format would break its operators.
+// clang-format off
+
 // The assets link would otherwise be followed and every asset stored with the saves.
 EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
     var root = UTF8ToString(folder);
@@ -44,39 +48,56 @@ EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
     if (!IDBFS.indebtKeepsLinksOut) {
         var getLocalSet = IDBFS.getLocalSet;
         IDBFS.getLocalSet = function(mount, callback) {
-            getLocalSet(
-                mount, function(err, set) {
-                    if (!err) {
-                        for (var path in set.entries) {
-                            if (path == = skipped || path.indexOf(skipped + '/') == = 0)
-                                delete set.entries[path];
-                        }
+            getLocalSet(mount, function(err, set) {
+                if (!err) {
+                    for (var path in set.entries) {
+                        if (path == skipped || path.indexOf(skipped + '/') == 0) delete set.entries[path];
                     }
-                    callback(err, set);
-                });
+                }
+                callback(err, set);
+            });
         };
         IDBFS.indebtKeepsLinksOut = true;
     }
     FS.mkdir(root);
     FS.mount(IDBFS, {}, root);
     Module.indebtSavesLoaded = false;
-    FS.syncfs(
-        true, function(err) {
-            if (err) console.warn('warning: cannot read the saved game from the browser: ' + err);
-            Module.indebtSavesLoaded = true;
-        });
+    FS.syncfs(true, function(err) {
+        if (err) console.warn('warning: cannot read the saved game from the browser: ' + err);
+        Module.indebtSavesLoaded = true;
+    });
 });
 
 EM_JS(int, SavesLoaded, (), { return Module.indebtSavesLoaded ? 1 : 0; });
 
 EM_JS(void, StoreSaveFolder, (), {
-    FS.syncfs(
-        false, function(err) {
-            if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
-        });
+    FS.syncfs(false, function(err) {
+        if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
+    });
 });
 
-void WebLoadSaves() {
+EM_JS(void, ListenForLeaving, (), {
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState == 'hidden') _IndebtLeavingPage();
+    });
+    window.addEventListener('pagehide', function() { _IndebtLeavingPage(); });
+});
+
+EM_JS(void, ShowEndedPage, (), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.remove();
+    var note = document.getElementById('ended');
+    if (note) note.style.display = 'block';
+});
+
+// clang-format on
+
+// SDL would otherwise pause at every present and delay, and only start-up may pause. Closing
+// the window forgets all hints, so each stage that opens one says it again.
+static void KeepSdlFromPausing() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+
+void WebPreparePage() {
+    KeepSdlFromPausing();
     MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
     while (!SavesLoaded()) emscripten_sleep(WAIT_STEP_MS);
     if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
@@ -106,7 +127,10 @@ void WebFlushSavesIfChanged(const char* fileName) {
 // Frames and the page
 // ---------------------------------------------------------------------------------------------
 
-void WebRunFrames(void (*frame)(), int fps) { emscripten_set_main_loop(frame, fps, 0); }
+void WebRunFrames(void (*frame)(), int fps) {
+    KeepSdlFromPausing();
+    emscripten_set_main_loop(frame, fps, 0);
+}
 void WebStopFrames() { emscripten_cancel_main_loop(); }
 
 static void (*leavingPage)() = nullptr;
@@ -115,27 +139,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void IndebtLeavingPage() {
     if (leavingPage != nullptr) leavingPage();
 }
 
-EM_JS(void, ListenForLeaving, (), {
-    document.addEventListener(
-        'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden') _IndebtLeavingPage();
-        });
-    window.addEventListener(
-        'pagehide', function() { _IndebtLeavingPage(); });
-});
-
 void WebOnLeavingPage(void (*onLeave)()) {
     if (leavingPage == nullptr) ListenForLeaving();
     leavingPage = onLeave;
 }
-
-EM_JS(void, ShowEndedPage, (), {
-    var canvas = document.getElementById('canvas');
-    if (canvas) canvas.remove();
-    var note = document.getElementById('ended');
-    if (note) note.style.display = 'block';
-    document.title = 'In Debt';
-});
 
 void WebShowEnded() {
     leavingPage = nullptr;
@@ -151,6 +158,7 @@ void WebShowEnded() {
 int ShowYesNoWarningBox(const char* caption, const char* text) {
     InitWindow(QUESTION_WIDTH, QUESTION_HEIGHT, caption);
     if (GetScreenWidth() == 0) return MESSAGE_BOX_FAILED;
+    GuiSetStyle(DEFAULT, TEXT_SIZE, QUESTION_TEXT_SIZE);
     int answer = MESSAGE_BOX_FAILED;
     while (answer == MESSAGE_BOX_FAILED) {
         BeginDrawing();

@@ -30,7 +30,7 @@ static void LeavingPage() {
 }
 
 int main(int, char**) {
-    WebLoadSaves();
+    WebPreparePage();
     if (!StartUp()) {
         WebShowEnded();
         return -1;
