@@ -57,6 +57,7 @@ static void WriteFrameLog() {
     if (out == nullptr) return;
     std::fprintf(out, "first_present_unix_ns %lld\n", firstPresentUnixNs);
     for (float seconds : frameLog) std::fprintf(out, "%.3f\n", seconds * 1000.0f);
+    std::fclose(out);
 }
 #endif
 
