@@ -32,16 +32,28 @@ for n in $(seq 200 260); do
 done
 [ -n "$BARE_PID" ] || fail "no X server without fonts could be started"
 
-# Waits for the game's window without taking a screenshot (the game would write it).
-wait_for_window_quietly() {
-  WID=""
-  for _ in $(seq 100); do
-    WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+# A first start in a fresh folder, waiting for the game's window without taking a screenshot
+# (the game would write it). Now and then a loaded machine's X server turns a new client away:
+# the game then says so and ends, and the start is tried again.
+start_first_game() {
+  local attempt
+  for attempt in 1 2 3; do
+    new_game_folder
+    : >"$WORK/game.log"
+    start_game --no-wait
+    WID=""
+    for _ in $(seq 100); do
+      WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+      [ -n "$WID" ] && return 0
+      kill -0 "$GAME_PID" 2>/dev/null || break
+      sleep 0.1
+    done
     [ -n "$WID" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
-    sleep 0.1
+    kill -0 "$GAME_PID" 2>/dev/null && fail "no game window within 10 s"
+    grep -q "no X server answers" "$WORK/game.log" || fail "the game ended before its window opened"
+    echo "the X server turned the game away (attempt $attempt), starting again"
   done
-  fail "no game window within 10 s"
+  fail "the X server turned the game away three times"
 }
 
 # The question shows in the game's window, no box anywhere, only the empty store written.
@@ -70,8 +82,8 @@ expected="$WORK/expected.vlm"
 python3 "$E2E_DIR/vlm.py" write "$expected" "${FIRST_RUN_SAVE[@]}"
 
 # 1. Return answers Yes: the game goes on in the same window, and closing it saves the answer.
-new_game_folder
-start_game
+start_first_game
+sleep 1
 screenshot question >/dev/null
 expect_question_in_window "$WORK/question.png"
 key Return
@@ -88,9 +100,7 @@ close_game
 cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "the first-run save differs: $(save_hex)"
 
 # 2. Closing the window while it asks.
-new_game_folder
-start_game --no-wait
-wait_for_window_quietly
+start_first_game
 sleep 1
 grab asking >/dev/null
 expect_question_in_window "$WORK/asking.bmp"
@@ -98,9 +108,7 @@ kill -TERM "$GAME_PID"
 expect_declined "closed while asking"
 
 # 3. The "No" button.
-new_game_folder
-start_game --no-wait
-wait_for_window_quietly
+start_first_game
 sleep 1
 click "${NO_BUTTON[@]}"
 expect_declined "after No"
