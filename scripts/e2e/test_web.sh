@@ -31,7 +31,7 @@ box=$(find_box 10)
 [ -n "$box" ] || fail_asking "desktop: no first-run question"
 answer_yes "$box"
 wait_for_window
-move 540 665
+move 640 760
 cp "$(screenshot title)" "$WORK/desktop-title.png" || exit 1
 click "${PLAY[@]}"
 started=$(date +%s)

@@ -4,11 +4,11 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { launch, GamePage, brightness, sleep } = require('./page');
+const { launch, GamePage, yellowShare, sleep } = require('./page');
 
 const [url, work, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 20);
-const YES = [540, 665];
+const YES = [308, 620];
 const SETTLE_MS = 3000;
 const TICKS_PER_SECOND = 100;  // the kernel's clock ticks in /proc/PID/stat
 
@@ -46,11 +46,11 @@ function cpuSeconds(root) {
   const game = new GamePage(await browser.newPage(), work);
   await game.open(url);
   for (let i = 0; i < 100; ++i) {
-    if (brightness(await game.shot('bench-question'), 160, 90, 400, 30) > 0.02) break;
+    if (yellowShare(await game.shot('bench-question'), 248, 80, 400, 40) > 0.05) break;
     await sleep(300);
   }
   await game.click(...YES);
-  await game.move(540, 665);
+  await game.move(640, 760);
   await sleep(SETTLE_MS);
   const client = await game.page.target().createCDPSession();
   await client.send('Performance.enable');

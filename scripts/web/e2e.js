@@ -10,14 +10,14 @@ const { launch, GamePage, parseSave, difference, brightness, yellowShare, sleep 
 const [url, work, desktopTitle] = process.argv.slice(2);
 
 // Where things are, in game pixels (the same table as the desktop test's).
-const YES = [540, 665];
-const NO = [740, 665];
-const QUESTION_CAPTION = [160, 90, 400, 30];
+const YES = [308, 620];
+const NO = [448, 620];
+const QUESTION_CAPTION = [248, 80, 400, 40];
 const UNDER_THE_BUTTONS = [0, 700, 1280, 100];
 const PLAY = [60, 180];
 const MAP_ICON = [52, 732];
 const TO_CASINO = [994, 210];
-const POINTER_REST = [540, 665];
+const POINTER_REST = [640, 760];
 const WORK = 1;
 const CASINO = 6;
 // Scaling and filtering differ between the browser and the desktop renderer, and the pictures

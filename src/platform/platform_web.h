@@ -1,6 +1,6 @@
 // What the browser build adds to the platform layer: a save folder kept by the browser, the
 // frame handed to the browser's loop, the page being left, and a page that cannot exit. Only
-// the browser's main includes this.
+// the browser's main and the SDL layer include this.
 #pragma once
 
 // Before anything else: mounts the folder the browser keeps, fills it from the browser's store
@@ -15,6 +15,10 @@ void WebFlushSavesIfChanged(const char* fileName);
 // Runs the frame function from the browser's loop at this rate; returns at once.
 void WebRunFrames(void (*frame)(), int fps);
 void WebStopFrames();
+
+// Frame pacing: before the browser's loop calls the frames, gives the page back to the browser
+// for this long; afterwards returns at once, as the browser's loop keeps the pace.
+void WebWaitUntil(double seconds);
 
 // Calls onLeave when the page is hidden or closed.
 void WebOnLeavingPage(void (*onLeave)());

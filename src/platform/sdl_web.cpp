@@ -1,15 +1,14 @@
 // The browser's side of the platform layer. The save folder is kept in the browser's IndexedDB
 // and reloaded before the first frame; the game's assets are preloaded read-only at /assets and
-// reached from the save folder through a link that is never stored. The first-run question is
-// asked in the window, as a page has no message box of its own; while it waits, the program
-// sleeps between frames and lets the browser draw.
+// reached from the save folder through a link that is never stored. Start-up runs frames of
+// its own while the first-run question waits in the window: between those the program pauses
+// and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
 #include <SDL.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform_internal.h"
@@ -20,17 +19,7 @@ static const char* const ASSETS_FOLDER = "/assets";
 static const char* const ASSETS_LINK = "/save/assets";
 static constexpr int WAIT_STEP_MS = 10;
 
-// The question's look: 1280 x 800, the buttons side by side under the text.
-static constexpr int QUESTION_WIDTH = 1280;
-static constexpr int QUESTION_HEIGHT = 800;
-static constexpr int QUESTION_FPS = 24;
-static constexpr int CAPTION_SIZE = 30;
-static constexpr int QUESTION_TEXT_SIZE = 20;
-static constexpr int TEXT_LINE_HEIGHT = 26;
-static constexpr float QUESTION_LEFT = 160.0f;
-static constexpr float QUESTION_TOP = 90.0f;
-static constexpr Rectangle YES_BUTTON = {460.0f, 640.0f, 160.0f, 50.0f};
-static constexpr Rectangle NO_BUTTON = {660.0f, 640.0f, 160.0f, 50.0f};
+static bool framesFromBrowser = false;  // the browser's loop calls the frames
 
 static std::string lastFlushed;  // the save file's bytes when they last went to the browser
 
@@ -129,7 +118,13 @@ void WebFlushSavesIfChanged(const char* fileName) {
 
 void WebRunFrames(void (*frame)(), int fps) {
     KeepSdlFromPausing();
+    framesFromBrowser = true;
     emscripten_set_main_loop(frame, fps, 0);
+}
+
+void WebWaitUntil(double seconds) {
+    if (framesFromBrowser) return;
+    emscripten_sleep(seconds > 0.0 ? static_cast<unsigned int>(seconds * 1000.0) : 0);
 }
 void WebStopFrames() { emscripten_cancel_main_loop(); }
 
@@ -150,35 +145,8 @@ void WebShowEnded() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The question, in the window
+// The question
 // ---------------------------------------------------------------------------------------------
 
-// The caption over the text, Yes and No below; Return answers Yes. The window closes again
-// before the answer is returned, as a message box would.
-int ShowYesNoWarningBox(const char* caption, const char* text) {
-    InitWindow(QUESTION_WIDTH, QUESTION_HEIGHT, caption);
-    if (GetScreenWidth() == 0) return MESSAGE_BOX_FAILED;
-    GuiSetStyle(DEFAULT, TEXT_SIZE, QUESTION_TEXT_SIZE);
-    int answer = MESSAGE_BOX_FAILED;
-    while (answer == MESSAGE_BOX_FAILED) {
-        BeginDrawing();
-        ClearBackground(BLACK);
-        DrawText(caption, static_cast<int>(QUESTION_LEFT), static_cast<int>(QUESTION_TOP), CAPTION_SIZE,
-                 YELLOW);
-        int y = static_cast<int>(QUESTION_TOP) + 2 * TEXT_LINE_HEIGHT;
-        for (const char* line = text; *line != '\0';) {
-            const char* end = std::strchr(line, '\n');
-            const std::string row(line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
-            DrawText(row.c_str(), static_cast<int>(QUESTION_LEFT), y, QUESTION_TEXT_SIZE, WHITE);
-            y += TEXT_LINE_HEIGHT;
-            if (end == nullptr) break;
-            line = end + 1;
-        }
-        if (GuiButton(YES_BUTTON, "Yes") || IsKeyPressed(KEY_ENTER)) answer = MESSAGE_BOX_YES;
-        if (GuiButton(NO_BUTTON, "No")) answer = MESSAGE_BOX_NO;
-        EndDrawing();
-        emscripten_sleep(1000 / QUESTION_FPS);
-    }
-    CloseWindow();
-    return answer;
-}
+// A page has no message box of its own, so the question is always asked in the game's window.
+int ShowYesNoWarningBox(const char*, const char*) { return MESSAGE_BOX_FAILED; }
