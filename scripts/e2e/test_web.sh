@@ -25,12 +25,28 @@ done
 
 # --- The desktop: the same steps, its title screen and its save.
 step "desktop: question, title, intro, casino, F2, close"
-new_game_folder
-start_game --no-wait
-box=$(find_box 10)
-[ -n "$box" ] || fail_asking "desktop: no first-run question"
-answer_yes "$box"
-wait_for_window
+# Now and then a loaded machine's X server turns the game away right after the question box
+# closed; the game then says so and ends, and the start is tried again.
+for attempt in 1 2 3; do
+  new_game_folder
+  : >"$WORK/game.log"
+  start_game --no-wait
+  box=$(find_box 10)
+  [ -n "$box" ] || fail_asking "desktop: no first-run question"
+  answer_yes "$box"
+  for _ in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+    [ -n "$WID" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$WID" ] && break
+  grep -q "cannot be opened" "$WORK/game.log" || fail "desktop: no game window after Yes: $(cat "$WORK/game.log")"
+  echo "   the X server turned the game away (attempt $attempt): $(cat "$WORK/game.log")"
+  GAME_PID=""
+done
+[ -n "$WID" ] || fail "desktop: the X server turned the game away three times"
+screenshot window-ready >/dev/null
 move 640 760
 cp "$(screenshot title)" "$WORK/desktop-title.png" || exit 1
 click "${PLAY[@]}"

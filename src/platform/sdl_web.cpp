@@ -59,9 +59,20 @@ EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
 
 EM_JS(int, SavesLoaded, (), { return Module.indebtSavesLoaded ? 1 : 0; });
 
+// One hand-over at a time: a save while one is under way is handed over when it ends.
 EM_JS(void, StoreSaveFolder, (), {
+    if (Module.indebtStoring) {
+        Module.indebtStoreAgain = true;
+        return;
+    }
+    Module.indebtStoring = true;
     FS.syncfs(false, function(err) {
         if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
+        Module.indebtStoring = false;
+        if (Module.indebtStoreAgain) {
+            Module.indebtStoreAgain = false;
+            StoreSaveFolder();
+        }
     });
 });
 
