@@ -31,8 +31,12 @@
 #ifdef _WIN32
 // Windows: files are opened in binary mode, a rename does not replace a file (so the temporary
 // file is moved over the old one, written through), and folders cannot be synced.
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
