@@ -4,6 +4,7 @@
 #include "minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/notifications.h"
 #include "world/world.h"
 
 static constexpr Rectangle STRIP = {0.0f, 400.0f, 1200.0f, 350.0f};
@@ -19,7 +20,7 @@ static constexpr float GUN_HALF_WIDTH = 225.0f;
 static constexpr float GUN_SIZE = 450.0f;
 static constexpr Color GUN_TINT = {255, 255, 255, 128};
 static constexpr int SCORE_X = 20;
-static constexpr int SCORE_Y = 20;
+static constexpr int SCORE_Y = NOTIFICATION_LOG_BOTTOM + 4;  // clear of the log's lines
 static constexpr int SCORE_FONT_SIZE = 28;
 
 int heatScore = 0;
@@ -48,13 +49,13 @@ static void PayHits() {
 }
 
 void UpdateDrawHeatStreak() {
-    // 1. "Back" pays; the cop and his time left wait for the next opening.
+    // "Back" pays; the cop and his time left wait for the next opening.
     if (BackButton()) {
         PayHits();
         return;
     }
 
-    // 2. A new cop: kind, then x, then y, from the current sequence (no reseeding here).
+    // A new cop: kind, then x, then y, from the current sequence (no reseeding here).
     if (!copActive) {
         copKind = GetRandomValue(COP_KIND_MIN, COP_KIND_MAX);
         const Texture2D picture = CopPicture();
@@ -72,14 +73,14 @@ void UpdateDrawHeatStreak() {
         copTimeLeft = COP_SECONDS;
     }
 
-    // 3. The cop's second runs out: pay and close, but draw the rest of the frame.
+    // The cop's second runs out: pay and close, but draw the rest of the frame.
     copTimeLeft -= GetFrameTime();
     if (copTimeLeft <= 0.0f) {
         PayHits();
         copActive = false;
     }
 
-    // 4.-6. The cop and the shot, inside the strip.
+    // The cop and the shot, inside the strip.
     BeginScissorMode(static_cast<int>(STRIP.x), static_cast<int>(STRIP.y), static_cast<int>(STRIP.width),
                      static_cast<int>(STRIP.height));
     if (copActive) {
@@ -95,11 +96,11 @@ void UpdateDrawHeatStreak() {
     }
     EndScissorMode();
 
-    // 7. The gun follows the pointer sideways, half transparent and unclipped.
+    // The gun follows the pointer sideways, half transparent and unclipped.
     const Rectangle gun = {GetMousePosition().x - GUN_HALF_WIDTH, GetScreenHeight() - GUN_SIZE, GUN_SIZE,
                            GUN_SIZE};
     DrawSprite(texGunViewModel, gun, Vector2{0.0f, 0.0f}, GUN_TINT);
 
-    // 8.
+    // The score, below the log's lines.
     DrawText(ScoreText(heatScore).c_str(), SCORE_X, SCORE_Y, SCORE_FONT_SIZE, WHITE);
 }

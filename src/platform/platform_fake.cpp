@@ -56,6 +56,7 @@ struct FakeState {
     bool windowOpen = false;
     bool audioOpen = false;
     unsigned int flags = 0;
+    bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
     int screenWidth = 0;
     int screenHeight = 0;
@@ -174,11 +175,16 @@ void SetConfigFlags(unsigned int flags) { state.flags |= flags; }
 
 void InitWindow(int width, int height, const char*) {
     state.windowOpen = true;
+    state.fullscreen = (state.flags & FLAG_FULLSCREEN_MODE) != 0;
     state.screenWidth = width;
     state.screenHeight = height;
 }
 
 void CloseWindow() { state.windowOpen = false; }
+void ToggleFullscreen() {
+    if (state.windowOpen) state.fullscreen = !state.fullscreen;
+}
+bool IsWindowFullscreen() { return state.windowOpen && state.fullscreen; }
 bool WindowShouldClose() {
     const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;
     return state.closeRequested || exitKey;

@@ -94,12 +94,16 @@ void SdlPollInput() {
                     if (key != KEY_NULL) keysPressed.push_back(key);
                 }
                 break;
+            case SDL_WINDOWEVENT:
+                // The same pointer lands elsewhere in a picture that was scaled anew.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlReadMousePosition();
+                break;
             case SDL_MOUSEMOTION:
-                mousePosition = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+                mousePosition = SdlWindowPointToPicture(event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 const int index = ButtonFromSdl(event.button.button);
-                mousePosition = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+                mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
                 if (index < 0) break;
                 MouseButtonState& button = mouseButtons[index];
                 if (!button.down) button.pressed = true;
@@ -109,7 +113,7 @@ void SdlPollInput() {
             }
             case SDL_MOUSEBUTTONUP: {
                 const int index = ButtonFromSdl(event.button.button);
-                mousePosition = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+                mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
                 if (index < 0) break;
                 MouseButtonState& button = mouseButtons[index];
                 if (!button.down) break;
@@ -151,7 +155,7 @@ void SdlReadMousePosition() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    mousePosition = {static_cast<float>(x), static_cast<float>(y)};
+    mousePosition = SdlWindowPointToPicture(x, y);
 }
 
 void SdlResetInput() {

@@ -14,6 +14,9 @@ extern SDL_Renderer* sdlRenderer;
 extern int sdlScreenWidth;
 extern int sdlScreenHeight;
 
+// A pointer at a point of the window to the picture's coordinates.
+Vector2 SdlWindowPointToPicture(int x, int y);
+
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;
 

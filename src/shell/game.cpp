@@ -32,31 +32,31 @@ static constexpr struct {
 Camera2D worldCamera = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
 bool StartUp() {
-    // 1. Progress first, so the next steps see the stored values.
+    // Progress first, so the next steps see the stored values.
     LoadGame();
 
-    // 2. The first-run question; anything but Yes ends the program before a window exists.
+    // The first-run question; anything but Yes ends the program before a window exists.
     if (!player.sawWarning) {
         if (ShowContentWarning() != YES) return false;
         player.sawWarning = true;
     }
 
-    // 3. The stored setting decides vertical sync.
-    if (!player.fullscreen) SetConfigFlags(FLAG_VSYNC_HINT);
+    // The stored setting opens the window fullscreen, and without it asks for vertical sync.
+    SetConfigFlags(player.fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT);
 
-    // 4.-7. Window, pacing, no exit key, the world camera.
+    // Window, pacing, no exit key, the world camera.
     InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
     SetTargetFPS(TARGET_FPS);
     SetExitKey(KEY_NULL);
     worldCamera = Camera2D{{SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
-    // 8.-10. Audio device, then every picture, sound and music stream.
+    // Audio device, then every picture, sound and music stream.
     InitAudioDevice();
     LoadAllTextures();
     for (const SoundEntry& entry : SOUNDS) *entry.handle = LoadSound(entry.file);
     for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
 
-    // 11. The buttons' look.
+    // The buttons' look.
     for (const auto& style : BUTTON_STYLE)
         GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
     return true;
