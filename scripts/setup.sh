@@ -13,6 +13,7 @@ PLAY_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth procps python3
+  openbox  # a window manager for the window test: frames and fullscreen
 )
 
 wanted=("${PLAY_PACKAGES[@]}")
