@@ -51,13 +51,18 @@ void SdlBuildFontAtlas() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Drawing
+// Drawing: each call is written into the frame's record; EndDrawing renders the record only
+// when it differs from the frame on screen
 // ---------------------------------------------------------------------------------------------
 
+static const Camera2D* Camera() { return inMode2D ? &camera2D : nullptr; }
+
+static SDL_Texture* TextureOf(unsigned int id) {
+    return (id >= 1 && id <= textures.size()) ? textures[id - 1] : nullptr;
+}
+
 void ClearBackground(Color color) {
-    if (sdlRenderer == nullptr) return;
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(sdlRenderer);
+    if (sdlRenderer != nullptr) RecordClear(sdlFrame, color);
 }
 
 void BeginMode2D(Camera2D camera) {
@@ -67,54 +72,18 @@ void BeginMode2D(Camera2D camera) {
 
 void EndMode2D() { inMode2D = false; }
 
-// Screen position and scale of a point drawn now (through the camera in 2D mode).
-static Vector2 ToScreen(Vector2 position) {
-    return inMode2D ? GetWorldToScreen2D(position, camera2D) : position;
-}
-static float ToScreenScale() { return inMode2D ? camera2D.zoom : 1.0f; }
-
 void BeginScissorMode(int x, int y, int width, int height) {
-    if (sdlRenderer == nullptr) return;
-    const SDL_Rect clip{x, y, width < 0 ? 0 : width, height < 0 ? 0 : height};
-    SDL_RenderSetClipRect(sdlRenderer, &clip);
+    if (sdlRenderer != nullptr) RecordClip(sdlFrame, x, y, width, height);
 }
 
 void EndScissorMode() {
-    if (sdlRenderer != nullptr) SDL_RenderSetClipRect(sdlRenderer, nullptr);
-}
-
-static SDL_Texture* TextureOf(unsigned int id) {
-    return (id >= 1 && id <= textures.size()) ? textures[id - 1] : nullptr;
+    if (sdlRenderer != nullptr) RecordUnclip(sdlFrame);
 }
 
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                     Color tint) {
-    SDL_Texture* sdlTexture = TextureOf(texture.id);
-    if (sdlRenderer == nullptr || sdlTexture == nullptr) return;
-
-    // A negative source size mirrors the picture along that axis.
-    int flip = SDL_FLIP_NONE;
-    if (source.width < 0) {
-        flip |= SDL_FLIP_HORIZONTAL;
-        source.width = -source.width;
-    }
-    if (source.height < 0) {
-        flip |= SDL_FLIP_VERTICAL;
-        source.height = -source.height;
-    }
-    const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
-                       static_cast<int>(source.height)};
-    const float scale = ToScreenScale();
-    const Vector2 at = ToScreen(Vector2{dest.x, dest.y});
-    const SDL_FRect dst{at.x - origin.x * scale, at.y - origin.y * scale, dest.width * scale,
-                        dest.height * scale};
-    const SDL_FPoint centre{origin.x * scale, origin.y * scale};
-    const double angle = rotation + (inMode2D ? camera2D.rotation : 0.0f);
-
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-    SDL_RenderCopyExF(sdlRenderer, sdlTexture, &src, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    if (sdlRenderer == nullptr || TextureOf(texture.id) == nullptr) return;
+    RecordTexture(sdlFrame, texture.id, source, dest, origin, rotation, tint, Camera());
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
@@ -124,64 +93,90 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color) {
 }
 
 void DrawRectangleRec(Rectangle rec, Color color) {
+    if (sdlRenderer != nullptr) RecordRectangle(sdlFrame, rec, color, Camera());
+}
+
+void DrawCircle(int centerX, int centerY, float radius, Color color) {
     if (sdlRenderer == nullptr) return;
-    const float scale = ToScreenScale();
-    const Vector2 at = ToScreen(Vector2{rec.x, rec.y});
-    const SDL_FRect rect{at.x, at.y, rec.width * scale, rec.height * scale};
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(sdlRenderer, &rect);
+    RecordCircle(sdlFrame, Vector2{static_cast<float>(centerX), static_cast<float>(centerY)}, radius, color,
+                 Camera());
+}
+
+void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float rotation, float fontSize,
+                 float spacing, Color tint) {
+    if (sdlRenderer == nullptr || fontAtlas == nullptr) return;
+    RecordText(sdlFrame, text, position, origin, rotation, fontSize, spacing, tint, Camera());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering a recorded frame
+// ---------------------------------------------------------------------------------------------
+
+static void SetDrawColor(const FrameCommand& command) {
+    SDL_SetRenderDrawColor(sdlRenderer, command.r, command.g, command.b, command.a);
 }
 
 // A filled disc as one horizontal span per pixel row, so no pixel is blended twice.
-void DrawCircle(int centerX, int centerY, float radius, Color color) {
-    if (sdlRenderer == nullptr || radius <= 0.0f) return;
-    const Vector2 centre = ToScreen(Vector2{static_cast<float>(centerX), static_cast<float>(centerY)});
-    const float r = radius * ToScreenScale();
-    std::vector<SDL_FRect> spans;
-    for (float y = std::floor(centre.y - r); y < centre.y + r; y += 1.0f) {
-        const float dy = y + 0.5f - centre.y;  // the middle of the pixel row
+static void RenderCircle(const FrameCommand& command, std::vector<SDL_FRect>& spans) {
+    const float r = command.width;
+    spans.clear();
+    for (float y = std::floor(command.y - r); y < command.y + r; y += 1.0f) {
+        const float dy = y + 0.5f - command.y;  // the middle of the pixel row
         if (std::fabs(dy) > r) continue;
         const float half = std::sqrt(r * r - dy * dy);
-        spans.push_back(SDL_FRect{centre.x - half, y, 2.0f * half, 1.0f});
+        spans.push_back(SDL_FRect{command.x - half, y, 2.0f * half, 1.0f});
     }
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
+    SetDrawColor(command);
     SDL_RenderFillRectsF(sdlRenderer, spans.data(), static_cast<int>(spans.size()));
 }
 
+static void RenderTexture(const FrameCommand& command) {
+    SDL_Texture* texture = TextureOf(command.texture);
+    if (texture == nullptr) return;
+    const SDL_Rect src{static_cast<int>(command.sourceX), static_cast<int>(command.sourceY),
+                       static_cast<int>(command.sourceWidth), static_cast<int>(command.sourceHeight)};
+    const SDL_FRect dst{command.x, command.y, command.width, command.height};
+    const SDL_FPoint centre{command.centreX, command.centreY};
+    int flip = SDL_FLIP_NONE;
+    if (command.flip & FLIP_HORIZONTAL) flip |= SDL_FLIP_HORIZONTAL;
+    if (command.flip & FLIP_VERTICAL) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, command.r, command.g, command.b);
+    SDL_SetTextureAlphaMod(texture, command.a);
+    SDL_RenderCopyExF(sdlRenderer, texture, &src, &dst, command.angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
 // Glyphs from the font atlas, scaled by size / 10 with nearest-neighbour sampling. The text is
-// laid out from its top left, moved by -origin and turned about position by rotation.
-void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float rotation, float fontSize,
-                 float spacing, Color tint) {
-    if (sdlRenderer == nullptr || fontAtlas == nullptr || text == nullptr) return;
-    const float zoom = ToScreenScale();
-    const Vector2 at = ToScreen(position);
-    const float size = fontSize * zoom;
+// laid out from its top left, moved by -origin and turned about its position by the angle.
+static void RenderText(const FrameRecord& frame, const FrameCommand& command) {
+    if (fontAtlas == nullptr) return;
+    const float size = command.width;
     const float scale = size / FONT_BASE_SIZE;
-    const float gap = spacing * zoom;
+    const float gap = command.height;
     const float lineHeight = size + FONT_LINE_GAP * size / FONT_BASE_SIZE;
-    const double angle = rotation + (inMode2D ? camera2D.rotation : 0.0f);
-    const float radians = static_cast<float>(angle) * 3.14159265358979f / 180.0f;
+    const double angle = command.angle;
+    const float radians = command.angle * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
 
-    SDL_SetTextureColorMod(fontAtlas, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(fontAtlas, tint.a);
+    SDL_SetTextureColorMod(fontAtlas, command.r, command.g, command.b);
+    SDL_SetTextureAlphaMod(fontAtlas, command.a);
     float x = 0.0f;
     float y = 0.0f;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') {
+    for (const char byte : CommandText(frame, command)) {
+        if (byte == '\n') {
             x = 0.0f;
             y += lineHeight;
             continue;
         }
-        unsigned char ch = static_cast<unsigned char>(*p);
+        unsigned char ch = static_cast<unsigned char>(byte);
         if (ch < FONT_FIRST_CHAR || ch > FONT_LAST_CHAR) ch = '?';
         const FontGlyph& glyph = GetFontGlyph(ch);
         if (ch != ' ') {
-            const float localX = x - origin.x * zoom;
-            const float localY = y - origin.y * zoom;
+            const float localX = x - command.sourceX;
+            const float localY = y - command.sourceY;
             const SDL_Rect src{(ch - FONT_FIRST_CHAR) * FONT_CELL_WIDTH, 0, glyph.width, FONT_BASE_SIZE};
-            const SDL_FRect dst{at.x + localX * c - localY * s, at.y + localX * s + localY * c,
+            const SDL_FRect dst{command.x + localX * c - localY * s, command.y + localX * s + localY * c,
                                 glyph.width * scale, FONT_BASE_SIZE * scale};
             const SDL_FPoint corner{0.0f, 0.0f};
             if (angle == 0.0) {
@@ -192,6 +187,44 @@ void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float
         }
         x += glyph.width * scale + gap;
     }
+}
+
+void SdlRenderFrame(const FrameRecord& frame) {
+    static std::vector<SDL_FRect> spans;
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    for (const FrameCommand& command : frame.commands) {
+        switch (command.op) {
+            case FrameOp::CLEAR:
+                SetDrawColor(command);
+                SDL_RenderClear(sdlRenderer);
+                break;
+            case FrameOp::RECTANGLE: {
+                const SDL_FRect rect{command.x, command.y, command.width, command.height};
+                SetDrawColor(command);
+                SDL_RenderFillRectF(sdlRenderer, &rect);
+                break;
+            }
+            case FrameOp::CIRCLE:
+                RenderCircle(command, spans);
+                break;
+            case FrameOp::TEXTURE:
+                RenderTexture(command);
+                break;
+            case FrameOp::TEXT:
+                RenderText(frame, command);
+                break;
+            case FrameOp::CLIP: {
+                const SDL_Rect clip{static_cast<int>(command.x), static_cast<int>(command.y),
+                                    static_cast<int>(command.width), static_cast<int>(command.height)};
+                SDL_RenderSetClipRect(sdlRenderer, &clip);
+                break;
+            }
+            case FrameOp::UNCLIP:
+                SDL_RenderSetClipRect(sdlRenderer, nullptr);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

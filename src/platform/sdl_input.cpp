@@ -95,8 +95,25 @@ void SdlPollInput() {
                 }
                 break;
             case SDL_WINDOWEVENT:
-                // The same pointer lands elsewhere in a picture that was scaled anew.
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SdlReadMousePosition();
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The same pointer lands elsewhere in a picture that was scaled anew.
+                        SdlReadMousePosition();
+                        SdlRedrawNextFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SdlRedrawNextFrame();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                SdlRedrawNextFrame();
                 break;
             case SDL_MOUSEMOTION:
                 mousePosition = SdlWindowPointToPicture(event.motion.x, event.motion.y);

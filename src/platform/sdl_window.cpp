@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sdl_internal.h"
@@ -42,6 +43,10 @@ static SDL_Texture* pictureTexture = nullptr;  // the picture when the window is
 static bool drawingToPicture = false;          // this frame draws into pictureTexture
 static bool windowShown = false;               // the window opens hidden, shown with its first frame
 static int framesToFitFrame = 0;               // frames left to learn the window's frame size
+
+FrameRecord sdlFrame;           // the frame being drawn
+static FrameRecord shownFrame;  // the frame on screen
+static bool redrawNextFrame = false;
 
 // ---------------------------------------------------------------------------------------------
 // Window and frame pacing
@@ -160,6 +165,9 @@ void CloseWindow() {
     drawingToPicture = false;
     windowShown = false;
     framesToFitFrame = 0;
+    ClearFrameRecord(sdlFrame);
+    ClearFrameRecord(shownFrame);
+    redrawNextFrame = false;
     if (sdlRenderer != nullptr) SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
     sdlRenderer = nullptr;
@@ -193,6 +201,7 @@ void SetTargetFPS(int fps) {
 void ToggleFullscreen() {
     if (sdlWindow == nullptr) return;
     SDL_SetWindowFullscreen(sdlWindow, IsWindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawNextFrame = true;
 }
 
 bool IsWindowFullscreen() {
@@ -248,9 +257,13 @@ static bool WindowIsPictureSize(const PixelRect& view) {
     return view.x == 0 && view.y == 0 && view.width == sdlScreenWidth && view.height == sdlScreenHeight;
 }
 
-// A window of the picture's size is drawn into directly; any other into the picture's texture.
-void BeginDrawing() {
-    if (sdlRenderer == nullptr) return;
+void BeginDrawing() { ClearFrameRecord(sdlFrame); }
+
+void SdlRedrawNextFrame() { redrawNextFrame = true; }
+
+// A window of the picture's size is rendered into directly; any other into the picture's
+// texture, which is then scaled into the window.
+static void BeginRendering() {
     drawingToPicture = !WindowIsPictureSize(PictureView());
     if (drawingToPicture && pictureTexture == nullptr) {
         pictureTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -260,7 +273,6 @@ void BeginDrawing() {
     }
     if (pictureTexture == nullptr) drawingToPicture = false;
     SDL_SetRenderTarget(sdlRenderer, drawingToPicture ? pictureTexture : nullptr);
-    SDL_RenderSetClipRect(sdlRenderer, nullptr);
 }
 
 // The picture's texture into the window between black bars: whole multiples of its size keep
@@ -296,20 +308,30 @@ static void SaveScreenshot() {
     SDL_FreeSurface(shot);
 }
 
+// A frame equal to the one on screen is neither rendered nor presented: the screen already
+// shows it. The first frame, a screenshot's and any after the window changed are rendered
+// whatever they hold.
 void EndDrawing() {
     if (sdlRenderer != nullptr) {
-        if (IsKeyPressed(KEY_F12)) SaveScreenshot();
-        if (drawingToPicture) ShowPictureTexture();
-        if (!windowShown) {
-            SDL_ShowWindow(sdlWindow);
-            windowShown = true;
-            framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
-        }
-        SDL_RenderPresent(sdlRenderer);
-        if (framesToFitFrame > 0) framesToFitFrame = FitShownWindow() ? 0 : framesToFitFrame - 1;
+        const bool screenshot = IsKeyPressed(KEY_F12);
+        if (redrawNextFrame || screenshot || !windowShown || !(sdlFrame == shownFrame)) {
+            redrawNextFrame = false;
+            BeginRendering();
+            SdlRenderFrame(sdlFrame);
+            if (screenshot) SaveScreenshot();
+            if (drawingToPicture) ShowPictureTexture();
+            if (!windowShown) {
+                SDL_ShowWindow(sdlWindow);
+                windowShown = true;
+                framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
+            }
+            SDL_RenderPresent(sdlRenderer);
+            std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
-        NotePresent();
+            NotePresent();
 #endif
+        }
+        if (framesToFitFrame > 0) framesToFitFrame = FitShownWindow() ? 0 : framesToFitFrame - 1;
     }
     WaitForNextFrame();
     SdlPollInput();
