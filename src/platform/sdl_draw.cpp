@@ -1,7 +1,12 @@
 // The SDL layer's drawing: rectangles, discs, pictures and the built-in font through the SDL
 // sdlRenderer, the 2D camera and the clip, and the loading of BMP pictures into textures.
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "sdl_internal.h"
 
@@ -15,6 +20,7 @@ static constexpr int FONT_CELL_WIDTH = 8;  // one atlas cell per glyph, as wide 
 
 static SDL_Texture* fontAtlas = nullptr;
 static std::vector<SDL_Texture*> textures;  // id - 1 -> texture; freed slots hold nullptr
+static std::vector<bool> textureWanted;     // id - 1: loaded and not unloaded
 
 static bool inMode2D = false;
 static Camera2D camera2D = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
@@ -80,9 +86,14 @@ void EndScissorMode() {
     if (sdlRenderer != nullptr) RecordUnclip(sdlFrame);
 }
 
+static bool TextureWanted(unsigned int id) {
+    return id >= 1 && id <= textureWanted.size() && textureWanted[id - 1];
+}
+
+// A picture still being decoded is drawn all the same: it is uploaded before the frame renders.
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                     Color tint) {
-    if (sdlRenderer == nullptr || TextureOf(texture.id) == nullptr) return;
+    if (sdlRenderer == nullptr || !TextureWanted(texture.id)) return;
     RecordTexture(sdlFrame, texture.id, source, dest, origin, rotation, tint, Camera());
 }
 
@@ -231,44 +242,176 @@ void SdlRenderFrame(const FrameRecord& frame) {
 // Textures
 // ---------------------------------------------------------------------------------------------
 
+// Pictures are decoded on a helper thread, in the order they were asked for, while the game
+// goes on loading; the main thread, which alone may use the renderer, uploads each decoded
+// picture at its next call here and at the latest before the next frame is rendered. At most
+// DECODED_WAITING decoded pictures wait for their upload, so decoding ahead costs little memory.
+static constexpr size_t DECODED_WAITING = 2;
+static constexpr int BMP_HEADER_BYTES = 26;
+
+struct PictureJob {
+    unsigned int id;
+    std::string file;
+};
+
+struct DecodedPicture {
+    unsigned int id;
+    std::string file;
+    SDL_Surface* surface;  // nullptr: the decoding failed, error says why
+    bool alpha;
+    std::string error;
+};
+
+static std::thread pictureDecoder;
+static std::mutex pictureMutex;
+static std::condition_variable pictureChanged;
+static std::deque<PictureJob> pictureJobs;
+static std::deque<DecodedPicture> decodedPictures;
+static bool stopDecoding = false;
+static int picturesPending = 0;  // asked for and not yet uploaded; main thread only
+
+static void DecodePictures() {
+    std::unique_lock<std::mutex> lock(pictureMutex);
+    for (;;) {
+        pictureChanged.wait(lock, [] {
+            return stopDecoding || (!pictureJobs.empty() && decodedPictures.size() < DECODED_WAITING);
+        });
+        if (stopDecoding) return;
+        PictureJob job = std::move(pictureJobs.front());
+        pictureJobs.pop_front();
+        lock.unlock();
+
+        DecodedPicture decoded{job.id, std::move(job.file), nullptr, false, ""};
+        SDL_Surface* surface = SDL_LoadBMP(decoded.file.c_str());
+        if (surface != nullptr) {
+            // In the renderer's own pixel format, so the upload is a plain copy.
+            decoded.alpha = surface->format->Amask != 0;
+            decoded.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surface);
+        }
+        if (decoded.surface == nullptr) decoded.error = SDL_GetError();
+
+        lock.lock();
+        decodedPictures.push_back(std::move(decoded));
+        pictureChanged.notify_all();
+    }
+}
+
+static void UploadPicture(DecodedPicture& picture) {
+    --picturesPending;
+    if (picture.surface == nullptr) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", picture.file.c_str(), picture.error.c_str());
+        return;
+    }
+    if (textureWanted[picture.id - 1]) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdlRenderer, picture.surface);
+        if (texture == nullptr) {
+            std::fprintf(stderr, "warning: cannot load %s: %s\n", picture.file.c_str(), SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(texture, picture.alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            textures[picture.id - 1] = texture;
+        }
+    }
+    SDL_FreeSurface(picture.surface);
+}
+
+// Uploads what has been decoded; with waitForAll, everything asked for so far.
+void SdlUploadPictures(bool waitForAll) {
+    while (picturesPending > 0) {
+        std::unique_lock<std::mutex> lock(pictureMutex);
+        if (waitForAll) pictureChanged.wait(lock, [] { return !decodedPictures.empty(); });
+        if (decodedPictures.empty()) return;
+        DecodedPicture picture = std::move(decodedPictures.front());
+        decodedPictures.pop_front();
+        pictureChanged.notify_all();
+        lock.unlock();
+        UploadPicture(picture);
+    }
+}
+
+// The width and height from a BMP's header, or false when the file is no BMP.
+static bool ReadBmpSize(SDL_RWops* file, int& width, int& height) {
+    unsigned char header[BMP_HEADER_BYTES];
+    if (SDL_RWread(file, header, 1, sizeof header) != sizeof header) return false;
+    if (header[0] != 'B' || header[1] != 'M') return false;
+    const auto word32 = [&](int at) {
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(header[at]) | (static_cast<uint32_t>(header[at + 1]) << 8) |
+            (static_cast<uint32_t>(header[at + 2]) << 16) | (static_cast<uint32_t>(header[at + 3]) << 24));
+    };
+    const auto word16 = [&](int at) { return static_cast<int16_t>(header[at] | (header[at + 1] << 8)); };
+    if (word32(14) == 12) {  // the oldest header, with 16-bit sizes
+        width = word16(18);
+        height = word16(20);
+    } else {
+        width = word32(18);
+        height = word32(22);
+    }
+    if (height < 0) height = -height;  // stored top down
+    return width > 0 && height > 0;
+}
+
 Texture2D LoadTexture(const char* fileName) {
     if (sdlRenderer == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: no window\n", fileName);
         return Texture2D{0, 0, 0};
     }
-    // Opened apart from the decoding, so that a missing file is reported as such.
+    SdlUploadPictures(false);
+    // The size comes from the header at once; a missing file or one that is no BMP is told here.
     SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
-    SDL_Surface* surface = (file != nullptr) ? SDL_LoadBMP_RW(file, 1) : nullptr;
-    if (surface == nullptr) {
-        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
+    int width = 0;
+    int height = 0;
+    const bool isBmp = file != nullptr && ReadBmpSize(file, width, height);
+    if (file == nullptr || !isBmp) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName,
+                     file == nullptr ? SDL_GetError() : "not a BMP picture");
+        if (file != nullptr) SDL_RWclose(file);
         return Texture2D{0, 0, 0};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdlRenderer, surface);
-    const bool alpha = surface->format->Amask != 0;
-    const int width = surface->w;
-    const int height = surface->h;
-    SDL_FreeSurface(surface);
-    if (texture == nullptr) {
-        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
-        return Texture2D{0, 0, 0};
+    SDL_RWclose(file);
+
+    textures.push_back(nullptr);
+    textureWanted.push_back(true);
+    const auto id = static_cast<unsigned int>(textures.size());
+    ++picturesPending;
+    {
+        std::lock_guard<std::mutex> lock(pictureMutex);
+        pictureJobs.push_back(PictureJob{id, fileName});
+        if (!pictureDecoder.joinable()) {
+            stopDecoding = false;
+            pictureDecoder = std::thread(DecodePictures);
+        }
     }
-    SDL_SetTextureBlendMode(texture, alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    textures.push_back(texture);
-    return Texture2D{static_cast<unsigned int>(textures.size()), width, height};
+    pictureChanged.notify_all();
+    return Texture2D{id, width, height};
 }
 
 void UnloadTexture(Texture2D texture) {
-    SDL_Texture* sdlTexture = TextureOf(texture.id);
-    if (sdlTexture == nullptr) return;
-    SDL_DestroyTexture(sdlTexture);
+    if (texture.id < 1 || texture.id > textures.size()) return;
+    textureWanted[texture.id - 1] = false;
+    SDL_Texture* sdlTexture = textures[texture.id - 1];
+    if (sdlTexture != nullptr) SDL_DestroyTexture(sdlTexture);
     textures[texture.id - 1] = nullptr;
 }
 
 void SdlReleaseTextures() {
+    if (pictureDecoder.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(pictureMutex);
+            stopDecoding = true;
+        }
+        pictureChanged.notify_all();
+        pictureDecoder.join();
+    }
+    for (DecodedPicture& picture : decodedPictures) SDL_FreeSurface(picture.surface);
+    decodedPictures.clear();
+    pictureJobs.clear();
+    picturesPending = 0;
     for (SDL_Texture*& texture : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
     textures.clear();
+    textureWanted.clear();
     if (fontAtlas != nullptr) SDL_DestroyTexture(fontAtlas);
     fontAtlas = nullptr;
 }

@@ -35,6 +35,8 @@ void SdlReadMousePosition();
 // Drawing (sdl_draw.cpp).
 // The frame being drawn, recorded by every drawing call since BeginDrawing (sdl_window.cpp).
 extern FrameRecord sdlFrame;
+// Uploads the pictures decoded so far; with waitForAll, every picture asked for so far.
+void SdlUploadPictures(bool waitForAll);
 // Renders a recorded frame into the renderer's current target.
 void SdlRenderFrame(const FrameRecord& frame);
 // Builds the font's texture; called once the renderer exists.

@@ -316,6 +316,7 @@ void EndDrawing() {
         const bool screenshot = IsKeyPressed(KEY_F12);
         if (redrawNextFrame || screenshot || !windowShown || !(sdlFrame == shownFrame)) {
             redrawNextFrame = false;
+            SdlUploadPictures(true);
             BeginRendering();
             SdlRenderFrame(sdlFrame);
             if (screenshot) SaveScreenshot();
