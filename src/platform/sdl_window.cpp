@@ -1,10 +1,15 @@
-// The SDL layer's window: opening and closing it, frame pacing by sleeping, presenting each
-// frame and the F12 screenshots. The game always draws one picture of the size it asked
-// InitWindow for; the window around it is the player's, of any size or fullscreen, and shows
-// the picture scaled with its shape kept. At exactly the picture's size it is drawn straight
-// into the window; at any other size it is drawn into a texture of its own, which is then
-// scaled into the window between black bars. The pieces it shares with input and drawing live
-// in sdl_internal.h.
+// The SDL layer's window: opening and closing it, frame pacing by sleeping, rendering and
+// presenting each frame and the F12 screenshots.
+//
+// The game always draws one picture of the size it asked InitWindow for; the window around it
+// is the player's, of any size or fullscreen, and shows the picture scaled with its shape kept.
+// At exactly the picture's size it is rendered straight into the window; at any other size into
+// a texture of its own, which is then scaled into the window between black bars.
+//
+// A frame's drawing is recorded (frame_record.h) and rendered at EndDrawing only when it differs
+// from the frame on screen, so a still screen costs its input and its clock, nothing more. The
+// window opens hidden and shows with its first rendered frame. The pieces this file shares
+// with input and drawing live in sdl_internal.h.
 #include <SDL_image.h>
 
 #include <chrono>
@@ -40,7 +45,7 @@ static int exitKey = KEY_ESCAPE;
 static int screenshotCounter = 0;
 
 static SDL_Texture* pictureTexture = nullptr;  // the picture when the window is not its size
-static bool drawingToPicture = false;          // this frame draws into pictureTexture
+static bool drawingToPicture = false;          // this frame renders into pictureTexture
 static bool windowShown = false;               // the window opens hidden, shown with its first frame
 static int framesToFitFrame = 0;               // frames left to learn the window's frame size
 
@@ -180,6 +185,7 @@ void CloseWindow() {
     framePeriod = Clock::duration::zero();
     frameTime = 0.0f;
     exitKey = KEY_ESCAPE;
+    screenshotCounter = 0;
     SdlResetInput();
     SdlResetDrawing();
 }
