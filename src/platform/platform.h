@@ -100,6 +100,7 @@ enum ConfigFlags {
 
 void SetConfigFlags(unsigned int flags);  // before InitWindow: FLAG_VSYNC_HINT asks for vsync
 void InitWindow(int width, int height, const char* title);  // fixed-size window, not resizable
+bool IsWindowReady();  // the last InitWindow opened a window on a screen, and it is still open
 void CloseWindow();
 bool WindowShouldClose();    // close button, SIGINT/SIGTERM, or the exit key
 void SetExitKey(int key);    // KEY_NULL: no key closes the window
@@ -212,6 +213,7 @@ enum MessageBoxAnswer {
 };
 
 // A Yes/No box with a warning icon; Return answers Yes, there is no close answer.
+// MESSAGE_BOX_FAILED when no box can be shown on this machine.
 int ShowYesNoWarningBox(const char* caption, const char* text);
 
 // ---------------------------------------------------------------------------------------------

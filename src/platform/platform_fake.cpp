@@ -54,6 +54,8 @@ struct FakeState {
     std::map<unsigned int, Asset> assets;
     unsigned int nextId = 1;
     bool windowOpen = false;
+    bool noScreen = false;
+    int windowOpenings = 0;
     bool audioOpen = false;
     unsigned int flags = 0;
     int exitKey = KEY_ESCAPE;
@@ -122,6 +124,7 @@ void SetSoundDuration(const std::string& file, double seconds) {
 }
 
 void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
+void SetNoScreen() { state.noScreen = true; }
 int MessageBoxCount() { return state.messageBoxCount; }
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
 std::string MessageBoxText() { return state.messageBoxText; }
@@ -132,6 +135,7 @@ void ClearAudio() { state.audio.clear(); }
 std::vector<std::string> LoadedFiles() { return state.loaded; }
 std::vector<std::string> UnloadedFiles() { return state.unloaded; }
 bool WindowOpen() { return state.windowOpen; }
+int WindowOpenings() { return state.windowOpenings; }
 bool AudioDeviceOpen() { return state.audioOpen; }
 unsigned int ConfigFlags() { return state.flags; }
 int ExitKey() { return state.exitKey; }
@@ -173,11 +177,14 @@ bool Drew(DrawKind kind, const std::string& name) { return DrawIndex(kind, name)
 void SetConfigFlags(unsigned int flags) { state.flags |= flags; }
 
 void InitWindow(int width, int height, const char*) {
+    if (state.noScreen) return;
+    ++state.windowOpenings;
     state.windowOpen = true;
     state.screenWidth = width;
     state.screenHeight = height;
 }
 
+bool IsWindowReady() { return state.windowOpen; }
 void CloseWindow() { state.windowOpen = false; }
 bool WindowShouldClose() {
     const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;

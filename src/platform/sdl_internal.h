@@ -14,6 +14,10 @@ extern SDL_Renderer* sdlRenderer;
 extern int sdlScreenWidth;
 extern int sdlScreenHeight;
 
+// Leaves out the video drivers that show no window, unless SDL_VIDEODRIVER names its own;
+// called before each start of SDL's video.
+void SdlChooseVideoDrivers();
+
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;
 
