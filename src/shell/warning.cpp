@@ -34,10 +34,8 @@ static const struct {
     WarningAnswer answer;
 } BOX_ANSWERS[] = {
 #ifdef _WIN32
-    {IDOK, OK},
-    {IDCANCEL, CANCEL},
-    {IDYES, YES},
-    {IDNO, NO},
+    // MessageBoxW gives 0 when no box could be shown.
+    {0, FAILED}, {IDOK, OK}, {IDCANCEL, CANCEL}, {IDYES, YES}, {IDNO, NO},
 #else
     {MESSAGE_BOX_OK, OK},
     {MESSAGE_BOX_CANCEL, CANCEL},

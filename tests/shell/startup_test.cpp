@@ -13,6 +13,13 @@
 
 using StartUpTest = GameTest;
 
+#ifdef _WIN32
+// MessageBoxW returns 0 when it cannot show the box at all, a failure rather than an answer.
+static constexpr WarningAnswer ANSWER_OF_A_FAILED_BOX = FAILED;
+#else
+static constexpr WarningAnswer ANSWER_OF_A_FAILED_BOX = OTHER;
+#endif
+
 TEST_F(StartUpTest, TheQuestionIsTheFifteenLinesUnderItsCaption) {
     EXPECT_STREQ(WARNING_CAPTION, "Varovani / Warning");
     EXPECT_EQ(std::strlen(WARNING_TEXT), 346u);
@@ -28,8 +35,12 @@ TEST_F(StartUpTest, BoxAnswersMapToWarningAnswers) {
         int box;
         WarningAnswer answer;
     } cases[] = {
-        {MESSAGE_BOX_OK, OK}, {MESSAGE_BOX_CANCEL, CANCEL}, {MESSAGE_BOX_YES, YES},
-        {MESSAGE_BOX_NO, NO}, {MESSAGE_BOX_FAILED, OTHER},  {3, OTHER},
+        {MESSAGE_BOX_OK, OK},
+        {MESSAGE_BOX_CANCEL, CANCEL},
+        {MESSAGE_BOX_YES, YES},
+        {MESSAGE_BOX_NO, NO},
+        {MESSAGE_BOX_FAILED, ANSWER_OF_A_FAILED_BOX},
+        {3, OTHER},
         {-1, OTHER},
     };
     for (const auto& c : cases) {
