@@ -48,13 +48,13 @@ static void PayHits() {
 }
 
 void UpdateDrawHeatStreak() {
-    // 1. "Back" pays; the cop and his time left wait for the next opening.
+    // "Back" pays; the cop and his time left wait for the next opening.
     if (BackButton()) {
         PayHits();
         return;
     }
 
-    // 2. A new cop: kind, then x, then y, from the current sequence (no reseeding here).
+    // A new cop: kind, then x, then y, from the current sequence (no reseeding here).
     if (!copActive) {
         copKind = GetRandomValue(COP_KIND_MIN, COP_KIND_MAX);
         const Texture2D picture = CopPicture();
@@ -72,14 +72,14 @@ void UpdateDrawHeatStreak() {
         copTimeLeft = COP_SECONDS;
     }
 
-    // 3. The cop's second runs out: pay and close, but draw the rest of the frame.
+    // The cop's second runs out: pay and close, but draw the rest of the frame.
     copTimeLeft -= GetFrameTime();
     if (copTimeLeft <= 0.0f) {
         PayHits();
         copActive = false;
     }
 
-    // 4.-6. The cop and the shot, inside the strip.
+    // The cop and the shot, inside the strip.
     BeginScissorMode(static_cast<int>(STRIP.x), static_cast<int>(STRIP.y), static_cast<int>(STRIP.width),
                      static_cast<int>(STRIP.height));
     if (copActive) {
@@ -95,11 +95,11 @@ void UpdateDrawHeatStreak() {
     }
     EndScissorMode();
 
-    // 7. The gun follows the pointer sideways, half transparent and unclipped.
+    // The gun follows the pointer sideways, half transparent and unclipped.
     const Rectangle gun = {GetMousePosition().x - GUN_HALF_WIDTH, GetScreenHeight() - GUN_SIZE, GUN_SIZE,
                            GUN_SIZE};
     DrawSprite(texGunViewModel, gun, Vector2{0.0f, 0.0f}, GUN_TINT);
 
-    // 8.
+    // The score, over everything.
     DrawText(ScoreText(heatScore).c_str(), SCORE_X, SCORE_Y, SCORE_FONT_SIZE, WHITE);
 }

@@ -40,7 +40,7 @@ static void PlaceHeroin() {
 }
 
 void UpdateDrawPackagingJob() {
-    // 1. "Back" pays 2 per packet; the heroin stays where it lies.
+    // "Back" pays 2 per packet; the heroin stays where it lies.
     if (BackButton()) {
         activeMiniGame = NONE;
         player.cash = AddMoney(player.cash, static_cast<int64_t>(PAY_PER_PACKET) * packagingScore);
@@ -48,7 +48,7 @@ void UpdateDrawPackagingJob() {
         return;
     }
 
-    // 2. Size and first spot, once per run of the program.
+    // Size and first spot, once per run of the program.
     if (!heroinPlaced) {
         heroinRect.width = texHeroine.width * HEROIN_SCALE;
         heroinRect.height = texHeroine.height * HEROIN_SCALE;
@@ -56,16 +56,16 @@ void UpdateDrawPackagingJob() {
         heroinPlaced = true;
     }
 
-    // 3.-5. Table and heroin.
+    // Table and heroin.
     BeginPlayAreaClip();
     DrawTextureWhole(texTable, PLAY_AREA);
     DrawTextureWhole(texHeroine, heroinRect);
 
-    // 6. The baggie follows the pointer.
+    // The baggie follows the pointer.
     const Rectangle bagRect = FollowPointer(texBaggie.width * BAGGIE_SCALE, texBaggie.height * BAGGIE_SCALE);
     DrawTextureWhole(texBaggie, bagRect);
 
-    // 7. Filling: overlapping, the plastic sound over, and the button held (not just pressed).
+    // Filling: overlapping, the plastic sound over, and the button held (not just pressed).
     if (CheckCollisionRecs(bagRect, heroinRect) && !IsSoundPlaying(sndPlastic) &&
         IsMouseButtonDown(MOUSE_BUTTON_LEFT)) {
         PlaySound(sndPlastic);
@@ -79,7 +79,7 @@ void UpdateDrawPackagingJob() {
         }
     }
 
-    // 8.-9. The score stands outside the clip.
+    // The score stands outside the clip.
     EndScissorMode();
     DrawText(ScoreText(packagingScore).c_str(), SCORE_X, SCORE_Y, SCORE_FONT_SIZE, WHITE);
 }

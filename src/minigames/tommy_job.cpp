@@ -34,7 +34,7 @@ static int32_t PaidCash(int32_t cash, int stabs) {
 }
 
 void UpdateDrawTommyJob() {
-    // 1. "Back" pays the stabs.
+    // "Back" pays the stabs.
     if (BackButton()) {
         activeMiniGame = NONE;
         player.cash = PaidCash(player.cash, tommyScore);
@@ -42,7 +42,7 @@ void UpdateDrawTommyJob() {
         return;
     }
 
-    // 2.-3. Basement, the grey figure standing centred on the play area's floor, the knife
+    // Basement, the grey figure standing centred on the play area's floor, the knife
     // whose lower-right corner sits at the pointer.
     BeginPlayAreaClip();
     DrawTextureWhole(texBasement, PLAY_AREA);
@@ -54,7 +54,7 @@ void UpdateDrawTommyJob() {
     const Rectangle knife = FollowPointer(texKnive.width * KNIFE_SCALE, texKnive.height * KNIFE_SCALE);
     DrawSprite(texKnive, knife, Vector2{knife.width * 0.5f, knife.height * 0.5f}, WHITE);
 
-    // 4. A stab wherever the pointer is, once both sounds have ended.
+    // A stab wherever the pointer is, once both sounds have ended.
     if (IsMouseButtonDown(MOUSE_BUTTON_LEFT) && !IsSoundPlaying(sndKnive) && !IsSoundPlaying(sndMalePain)) {
         tommyScore += 1;
         PlaySound(sndKnive);
@@ -69,7 +69,7 @@ void UpdateDrawTommyJob() {
         }
     }
 
-    // 5.-6. The score, inside the clip at the play area's corner.
+    // The score, inside the clip at the play area's corner.
     DrawTextPro(GetFontDefault(), ScoreText(tommyScore).c_str(), Vector2{PLAY_AREA.x, PLAY_AREA.y},
                 Vector2{0.0f, 0.0f}, 0.0f, SCORE_FONT_SIZE, SCORE_SPACING, WHITE);
     EndScissorMode();

@@ -1,6 +1,6 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music and the hotkeys.
+// mini-game, the notification log, the music, the hotkeys and word of a save that failed.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -13,6 +13,8 @@
 #include "world/world.h"
 
 static const char* const WINDOW_TITLE = " ";  // a blank title bar
+static const char* const SAVE_FAILED_TEXT = "could not save the game.";
+static const char* const LOAD_FAILED_TEXT = "could not read the saved game.";
 
 // The buttons' look, as 0xRRGGBBAA.
 static constexpr struct {
@@ -78,6 +80,13 @@ static void UpdateMusic() {
     }
 }
 
+// A save or load that failed is said once, when its run of failures begins; the game plays on.
+static void SayOnce(SaveTrouble& trouble, const char* text) {
+    if (trouble != TROUBLE_UNSAID) return;
+    PushNotification(text);
+    trouble = TROUBLE_SAID;
+}
+
 void RunFrame() {
     BeginDrawing();
     BeginMode2D(worldCamera);
@@ -89,6 +98,8 @@ void RunFrame() {
     DrawNotifications();
     UpdateMusic();
     HandleHotkeys();
+    SayOnce(loadTrouble, LOAD_FAILED_TEXT);
+    SayOnce(saveTrouble, SAVE_FAILED_TEXT);
     EndDrawing();
 }
 
