@@ -33,34 +33,61 @@ static constexpr struct {
 
 Camera2D worldCamera = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
-bool StartUp() {
-    // 1. Progress first, so the next steps see the stored values.
-    LoadGame();
-
-    // 2. The first-run question; anything but Yes ends the program before a window exists.
-    if (!player.sawWarning) {
-        if (ShowContentWarning() != YES) return false;
-        player.sawWarning = true;
-    }
-
-    // 3. The stored setting decides vertical sync.
-    if (!player.fullscreen) SetConfigFlags(FLAG_VSYNC_HINT);
-
-    // 4.-7. Window, pacing, no exit key, the world camera.
+// The stored setting opens the window fullscreen, and without it asks for vertical sync; then
+// the window, its pacing and no exit key.
+static void OpenGameWindow() {
+    SetConfigFlags(player.fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT);
     InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
     SetTargetFPS(TARGET_FPS);
     SetExitKey(KEY_NULL);
+}
+
+static void SetButtonStyle() {
+    for (const auto& style : BUTTON_STYLE)
+        GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+}
+
+// The question where the system's box cannot be shown: in the game's window, which is opened
+// for it and stays open for the game after a Yes.
+static WarningAnswer AskInGameWindow() {
+    OpenGameWindow();
+    if (!IsWindowReady()) return FAILED;
+    SetButtonStyle();
+    WarningAnswer answer = ASKING;
+    while (answer == ASKING) answer = UpdateDrawWarningWindow();
+    return answer;
+}
+
+bool StartUp() {
+    // Progress first, so the next steps see the stored values.
+    LoadGame();
+
+    // The first-run question, in the system's box or else in the game's window. Anything but
+    // Yes ends the program before the game's first frame, having saved nothing.
+    if (!player.sawWarning) {
+        WarningAnswer answer = ShowContentWarning();
+        if (answer == FAILED) answer = AskInGameWindow();
+        if (answer != YES) {
+            if (IsWindowReady()) CloseWindow();
+            return false;
+        }
+        player.sawWarning = true;
+    }
+
+    // The window, unless the question already opened it. Without one there is no game: the
+    // platform has said why.
+    if (!IsWindowReady()) OpenGameWindow();
+    if (!IsWindowReady()) return false;
     worldCamera = Camera2D{{SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
-    // 8.-10. Audio device, then every picture, sound and music stream.
+    // Audio device, then every picture, sound and music stream.
     InitAudioDevice();
     LoadAllTextures();
     for (const SoundEntry& entry : SOUNDS) *entry.handle = LoadSound(entry.file);
     for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
 
-    // 11. The buttons' look.
-    for (const auto& style : BUTTON_STYLE)
-        GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+    // The buttons' look.
+    SetButtonStyle();
     return true;
 }
 

@@ -13,13 +13,6 @@
 
 using StartUpTest = GameTest;
 
-#ifdef _WIN32
-// MessageBoxW returns 0 when it cannot show the box at all, a failure rather than an answer.
-static constexpr WarningAnswer ANSWER_OF_A_FAILED_BOX = FAILED;
-#else
-static constexpr WarningAnswer ANSWER_OF_A_FAILED_BOX = OTHER;
-#endif
-
 TEST_F(StartUpTest, TheQuestionIsTheFifteenLinesUnderItsCaption) {
     EXPECT_STREQ(WARNING_CAPTION, "Varovani / Warning");
     EXPECT_EQ(std::strlen(WARNING_TEXT), 346u);
@@ -35,12 +28,8 @@ TEST_F(StartUpTest, BoxAnswersMapToWarningAnswers) {
         int box;
         WarningAnswer answer;
     } cases[] = {
-        {MESSAGE_BOX_OK, OK},
-        {MESSAGE_BOX_CANCEL, CANCEL},
-        {MESSAGE_BOX_YES, YES},
-        {MESSAGE_BOX_NO, NO},
-        {MESSAGE_BOX_FAILED, ANSWER_OF_A_FAILED_BOX},
-        {3, OTHER},
+        {MESSAGE_BOX_OK, OK}, {MESSAGE_BOX_CANCEL, CANCEL}, {MESSAGE_BOX_YES, YES},
+        {MESSAGE_BOX_NO, NO}, {MESSAGE_BOX_FAILED, FAILED}, {3, OTHER},
         {-1, OTHER},
     };
     for (const auto& c : cases) {
@@ -66,8 +55,7 @@ TEST_F(StartUpTest, AFirstStartAsksOpensTheWindowAndSavesTheAnswerAtTheEnd) {
 
 TEST_F(StartUpTest, AnyAnswerButYesEndsTheStartBeforeAnyWindowAndSavesNothing) {
     const std::string progress = StoreFile({{"sawWarning", "0"}, {"cash", "7"}});
-    for (const int box :
-         {int{MESSAGE_BOX_NO}, int{MESSAGE_BOX_CANCEL}, int{MESSAGE_BOX_OK}, int{MESSAGE_BOX_FAILED}, 99}) {
+    for (const int box : {int{MESSAGE_BOX_NO}, int{MESSAGE_BOX_CANCEL}, int{MESSAGE_BOX_OK}, 99}) {
         for (const bool firstStart : {true, false}) {
             SCOPED_TRACE(testing::Message()
                          << "box " << box << (firstStart ? ", first start" : ", with progress"));
@@ -105,15 +93,47 @@ TEST_F(StartUpTest, TheQuestionIsAskedOnlyWhileTheSaveSaysItWasNotAccepted) {
     }
 }
 
-TEST_F(StartUpTest, VerticalSyncIsRequestedOnlyWhenTheStoredFullscreenIsOff) {
+// The stored setting opens the window fullscreen, without vertical sync; off, it asks for sync.
+TEST_F(StartUpTest, TheStoredFullscreenOpensFullscreenAndOffAsksForVerticalSync) {
     for (const bool fullscreen : {false, true}) {
         SCOPED_TRACE(fullscreen ? "fullscreen" : "windowed");
         fake::Reset();
         ResetGameState();
         WriteFile("savegame.vlm", StoreFile({{"sawWarning", "1"}, {"fullscreen", fullscreen ? "1" : "0"}}));
         Start();
-        EXPECT_EQ(fake::ConfigFlags(), fullscreen ? 0u : static_cast<unsigned>(FLAG_VSYNC_HINT));
+        EXPECT_EQ(fake::ConfigFlags(), static_cast<unsigned>(fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT));
+        EXPECT_EQ(IsWindowFullscreen(), fullscreen);
         EXPECT_EQ(GetScreenWidth(), 1280);
         EXPECT_EQ(GetScreenHeight(), 800);
+    }
+}
+
+TEST_F(StartUpTest, WithNoScreenNothingStartsAndTheSaveStaysAsItWas) {
+    const std::string answered = StoreFile({{"sawWarning", "1"}, {"cash", "7"}});
+    const std::string unanswered = StoreFile({{"sawWarning", "0"}, {"cash", "7"}});
+    const struct {
+        const char* name;
+        const std::string* save;  // nullptr: a first start
+        int box;
+        const char* left;  // the save file afterwards
+    } cases[] = {
+        {"the question answered before", &answered, MESSAGE_BOX_YES, nullptr},
+        {"a first start, no box either", nullptr, MESSAGE_BOX_FAILED, "VLM_"},
+        {"the question still open, no box either", &unanswered, MESSAGE_BOX_FAILED, nullptr},
+        {"a first start answered Yes in the box", nullptr, MESSAGE_BOX_YES, "VLM_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        ResetGameState();
+        std::remove("savegame.vlm");
+        if (c.save != nullptr) WriteFile("savegame.vlm", *c.save);
+        fake::SetMessageBoxAnswer(c.box);
+        fake::SetNoScreen();
+        EXPECT_FALSE(StartUp());
+        EXPECT_FALSE(fake::WindowOpen());
+        EXPECT_FALSE(fake::AudioDeviceOpen());
+        EXPECT_TRUE(fake::LoadedFiles().empty());
+        EXPECT_EQ(ReadFile("savegame.vlm"), c.left != nullptr ? std::string(c.left) : *c.save);
     }
 }
