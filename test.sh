@@ -14,6 +14,11 @@ echo "== release build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINDEBT_ASSETS=ON -DINDEBT_TESTS=ON -DINDEBT_BENCH=ON >/dev/null || exit 1
 cmake --build build -j"$jobs" || exit 1
 
+# The browser build, which the web end-to-end test serves; a failure leaves no dist/web and
+# that test says so.
+echo "== browser build"
+bash scripts/web/build.sh --test-tools || failed=1
+
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINDEBT_SANITIZE=ON -DINDEBT_ASSETS=OFF -DINDEBT_E2E_TESTS=OFF -DINDEBT_BENCH=OFF >/dev/null || exit 1
 cmake --build build-asan -j"$jobs" --target indebt_tests || exit 1

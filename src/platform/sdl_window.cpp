@@ -10,7 +10,9 @@
 // from the frame on screen, so a still screen costs its input and its clock, nothing more. The
 // window opens hidden and shows with its first rendered frame. The pieces this file shares
 // with input and drawing live in sdl_internal.h.
-#include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h>  // a browser takes its own screenshots
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,9 @@
 #include <vector>
 
 #include "sdl_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform_web.h"
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -275,7 +280,11 @@ static void WaitForNextFrame() {
         nextDeadline = now;
         return;
     }
+#ifdef __EMSCRIPTEN__
+    WebWaitUntil(std::chrono::duration<double>(nextDeadline - Clock::now()).count());
+#else
     std::this_thread::sleep_until(nextDeadline);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,6 +336,7 @@ static void ShowPictureTexture() {
     SDL_RenderCopy(sdlRenderer, pictureTexture, nullptr, &dst);
 }
 
+#ifndef __EMSCRIPTEN__
 // The picture as it is about to be shown, at its own size whatever the window's, to
 // "screenshotNNN.png" in the working directory.
 static void SaveScreenshot() {
@@ -345,6 +355,7 @@ static void SaveScreenshot() {
     }
     SDL_FreeSurface(shot);
 }
+#endif
 
 // A frame equal to the one on screen is neither rendered nor presented: the screen already
 // shows it. The first frame, a screenshot's and any after the window changed are rendered
@@ -357,7 +368,9 @@ void EndDrawing() {
             SdlUploadPictures(true);
             BeginRendering();
             SdlRenderFrame(sdlFrame);
+#ifndef __EMSCRIPTEN__
             if (screenshot) SaveScreenshot();
+#endif
             if (drawingToPicture) ShowPictureTexture();
             if (!windowShown) {
                 SDL_ShowWindow(sdlWindow);

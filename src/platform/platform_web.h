@@ -1,0 +1,27 @@
+// What the browser build adds to the platform layer: a save folder kept by the browser, the
+// frame handed to the browser's loop, the page being left, and a page that cannot exit. Only
+// the browser's main and the SDL layer include this.
+#pragma once
+
+// Before anything else: mounts the folder the browser keeps, fills it from the browser's store
+// and makes it the working folder, so the save file lands there. Returns once the stored
+// files are in place.
+void WebPreparePage();
+
+// Hands the save folder back to the browser's store when this file differs from what was last
+// handed back. Cheap enough to call after every frame.
+void WebFlushSavesIfChanged(const char* fileName);
+
+// Runs the frame function from the browser's loop at this rate; returns at once.
+void WebRunFrames(void (*frame)(), int fps);
+void WebStopFrames();
+
+// Frame pacing: before the browser's loop calls the frames, gives the page back to the browser
+// for this long; afterwards returns at once, as the browser's loop keeps the pace.
+void WebWaitUntil(double seconds);
+
+// Calls onLeave when the page is hidden or closed.
+void WebOnLeavingPage(void (*onLeave)());
+
+// A plain page that says the game has ended: a page cannot close itself.
+void WebShowEnded();

@@ -1,0 +1,163 @@
+// The browser's side of the platform layer. The save folder is kept in the browser's IndexedDB
+// and reloaded before the first frame; the game's assets are preloaded read-only at /assets and
+// reached from the save folder through a link that is never stored. Start-up runs frames of
+// its own while the first-run question waits in the window: between those the program pauses
+// and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
+#include <SDL.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform_internal.h"
+#include "platform_web.h"
+
+static const char* const SAVE_FOLDER = "/save";
+static const char* const ASSETS_FOLDER = "/assets";
+static const char* const ASSETS_LINK = "/save/assets";
+static constexpr int WAIT_STEP_MS = 10;
+
+static bool framesFromBrowser = false;  // the browser's loop calls the frames
+
+static std::string lastFlushed;  // the save file's bytes when they last went to the browser
+
+// ---------------------------------------------------------------------------------------------
+// The save folder
+// ---------------------------------------------------------------------------------------------
+
+// The JavaScript halves of the functions below; clang-format would break its operators.
+// clang-format off
+
+// The assets link would otherwise be followed and every asset stored with the saves.
+EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
+    var root = UTF8ToString(folder);
+    var skipped = UTF8ToString(link);
+    if (!IDBFS.indebtKeepsLinksOut) {
+        var getLocalSet = IDBFS.getLocalSet;
+        IDBFS.getLocalSet = function(mount, callback) {
+            getLocalSet(mount, function(err, set) {
+                if (!err) {
+                    for (var path in set.entries) {
+                        if (path == skipped || path.indexOf(skipped + '/') == 0) delete set.entries[path];
+                    }
+                }
+                callback(err, set);
+            });
+        };
+        IDBFS.indebtKeepsLinksOut = true;
+    }
+    FS.mkdir(root);
+    FS.mount(IDBFS, {}, root);
+    Module.indebtSavesLoaded = false;
+    FS.syncfs(true, function(err) {
+        if (err) console.warn('warning: cannot read the saved game from the browser: ' + err);
+        Module.indebtSavesLoaded = true;
+    });
+});
+
+EM_JS(int, SavesLoaded, (), { return Module.indebtSavesLoaded ? 1 : 0; });
+
+// One hand-over at a time: a save while one is under way is handed over when it ends.
+EM_JS(void, StoreSaveFolder, (), {
+    if (Module.indebtStoring) {
+        Module.indebtStoreAgain = true;
+        return;
+    }
+    Module.indebtStoring = true;
+    FS.syncfs(false, function(err) {
+        if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
+        Module.indebtStoring = false;
+        if (Module.indebtStoreAgain) {
+            Module.indebtStoreAgain = false;
+            StoreSaveFolder();
+        }
+    });
+});
+
+EM_JS(void, ListenForLeaving, (), {
+    document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState == 'hidden') _IndebtLeavingPage();
+    });
+    window.addEventListener('pagehide', function() { _IndebtLeavingPage(); });
+});
+
+EM_JS(void, ShowEndedPage, (), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.remove();
+    var note = document.getElementById('ended');
+    if (note) note.style.display = 'block';
+});
+
+// clang-format on
+
+// SDL would otherwise pause at every present and delay, and only start-up may pause. Closing
+// the window forgets all hints, so each stage that opens one says it again.
+static void KeepSdlFromPausing() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
+
+void WebPreparePage() {
+    KeepSdlFromPausing();
+    MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
+    while (!SavesLoaded()) emscripten_sleep(WAIT_STEP_MS);
+    if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
+        std::fprintf(stderr, "warning: cannot reach the assets from the save folder\n");
+    if (chdir(SAVE_FOLDER) != 0) std::fprintf(stderr, "warning: cannot enter the save folder\n");
+}
+
+static bool ReadFile(const char* fileName, std::string& bytes) {
+    FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) return false;
+    bytes.clear();
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    std::fclose(file);
+    return true;
+}
+
+void WebFlushSavesIfChanged(const char* fileName) {
+    std::string bytes;
+    if (!ReadFile(fileName, bytes) || bytes == lastFlushed) return;
+    lastFlushed = bytes;
+    StoreSaveFolder();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and the page
+// ---------------------------------------------------------------------------------------------
+
+void WebRunFrames(void (*frame)(), int fps) {
+    KeepSdlFromPausing();
+    framesFromBrowser = true;
+    emscripten_set_main_loop(frame, fps, 0);
+}
+
+void WebWaitUntil(double seconds) {
+    if (framesFromBrowser) return;
+    emscripten_sleep(seconds > 0.0 ? static_cast<unsigned int>(seconds * 1000.0) : 0);
+}
+void WebStopFrames() { emscripten_cancel_main_loop(); }
+
+static void (*leavingPage)() = nullptr;
+
+extern "C" EMSCRIPTEN_KEEPALIVE void IndebtLeavingPage() {
+    if (leavingPage != nullptr) leavingPage();
+}
+
+void WebOnLeavingPage(void (*onLeave)()) {
+    if (leavingPage == nullptr) ListenForLeaving();
+    leavingPage = onLeave;
+}
+
+void WebShowEnded() {
+    leavingPage = nullptr;
+    ShowEndedPage();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The question
+// ---------------------------------------------------------------------------------------------
+
+// A page has no message box of its own, so the question is always asked in the game's window.
+int ShowYesNoWarningBox(const char*, const char*) { return MESSAGE_BOX_FAILED; }
