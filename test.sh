@@ -23,6 +23,11 @@ echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DINDEBT_SANITIZE=ON -DINDEBT_ASSETS=OFF -DINDEBT_E2E_TESTS=OFF -DINDEBT_BENCH=OFF >/dev/null || exit 1
 cmake --build build-asan -j"$jobs" --target indebt_tests || exit 1
 
+# The Windows zip and the test program built for Windows, which the e2e_windows test runs under
+# Wine. A failed build leaves no zip, and that test then says so.
+echo "== windows build"
+bash scripts/windows/build.sh --tests || failed=1
+
 # The end-to-end tests need an X server: start one unless a display is already given.
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then

@@ -204,4 +204,11 @@ move "${NOWHERE[@]}"
 shot 17-win-credits
 close_game
 
+# --- The window on a 1024 x 600 screen and fullscreen there, from the window test's own X
+# server with a window manager.
+WINDOW_SHOTS_DIR=$WORK/window bash -c 'mkdir -p "$WINDOW_SHOTS_DIR" && bash "$0" "$1" >/dev/null' \
+  "$root/scripts/e2e/test_window.sh" "$game_dir" || exit 1
+cp "$WORK/window/window_1024x600.png" "$out/18-window-1024x600.png"
+cp "$WORK/window/fullscreen_1024x600.png" "$out/19-fullscreen-1024x600.png"
+
 echo "done: $(ls "$out" | wc -l) screenshots"

@@ -14,6 +14,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # the X server of the end-to-end tests, with the core fonts that SDL's message box draws with
   xvfb xfonts-base xdotool x11-utils xauth procps python3
+  openbox  # a window manager for the window test: frames and fullscreen
 )
 
 wanted=("${PLAY_PACKAGES[@]}")

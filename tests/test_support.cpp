@@ -1,20 +1,30 @@
 #include "test_support.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "minigames/minigames.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
 
+// A new empty folder in the system's temporary folder (on Windows too, where there is no mkdtemp).
+static std::string MakeEmptyFolder() {
+    static std::mt19937_64 names{std::random_device{}()};
+    for (;;) {
+        char name[32];
+        std::snprintf(name, sizeof name, "indebt-test-%016llx", static_cast<unsigned long long>(names()));
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+        if (std::filesystem::create_directory(path)) return path.string();
+    }
+}
+
 void GameTest::SetUp() {
     previousFolder = std::filesystem::current_path().string();
-    char pattern[] = "/tmp/indebt-test-XXXXXX";
-    folder = mkdtemp(pattern);
+    folder = MakeEmptyFolder();
     std::filesystem::current_path(folder);
     fake::Reset();
     ResetGameState();

@@ -77,6 +77,92 @@ kill -TERM "$pid"; wait "$pid"
 first_ns=$(awk '/first_present_unix_ns/ {print $2}' "$game/frame_log.txt")
 tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_game"
 
+# --- The game: the intro's text, and the screens that always move ---------------------------
+# A fresh game: "Play" rings the phone; once the call is over the intro's text stays still.
+# Then Space starts the game at work: the work shift and the alley's heat streak move on
+# every frame, played by xdotool while measured.
+start_game_at() {  # SAVE-ARGS...: the game in $game with this save, its pid in $pid, window in $wid
+  python3 scripts/e2e/vlm.py write "$game/savegame.vlm" "$@"
+  (cd "$game" && exec ./indebt >>"$work/game.log" 2>&1) &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || { echo "the game's window did not open"; exit 1; }
+  sleep 1.5
+}
+INTRO_CALL_SECONDS=27  # the ring and the wife's call, after which the text shows
+start_game_at sawWarning=1 health=0 debt=0 cash=0 currentlocation=0 inv_count=0 loc_count=0 fullscreen=0
+click 60 180; park; sleep "$INTRO_CALL_SECONDS"; cpu_samples "$pid" "$work/cpu_intro_text"
+xdotool windowfocus "$wid"; xdotool key --window "$wid" space; sleep 0.5
+# The work shift: its station clicked every half second, which opens it again whenever a
+# missed item has ended it, so it runs nearly all the time.
+keep_shift_running() {
+  for _ in $(seq $((SECONDS_PER_SCREEN * 2))); do
+    xdotool mousemove --window "$wid" $(at_picture 875 557) mousedown 1 mouseup 1 sleep 0.5
+  done
+}
+at_picture() { echo "$1 $2"; }  # the window is the picture's size here
+keep_shift_running &
+mover=$!
+cpu_samples "$pid" "$work/cpu_work_shift"
+wait "$mover"
+click 1220 720; click 52 732; click 1150 681; click 875 557                   # the alley's heat streak
+(for _ in $(seq "$SECONDS_PER_SCREEN"); do
+   for x in 50 150 250 350 450 550 650 750 850 950 1050 1150; do
+     xdotool mousemove --window "$wid" "$x" 575 mousedown 1 mouseup 1 sleep 0.045; done; done) &
+shooter=$!
+cpu_samples "$pid" "$work/cpu_heat_streak"
+wait "$shooter"
+kill -TERM "$pid"; wait "$pid"
+
+# --- The game on a 1024 x 600 screen, windowed and fullscreen -----------------------------
+# Its own X server with a window manager: the window fits the screen (the picture scaled
+# down into it), then a game saved fullscreen covers it (scaled, with bars at the sides).
+exec 3>"$work/small_display"
+Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
+small_xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/small_display" ] && break; sleep 0.1; done
+small_display=":$(head -n 1 "$work/small_display")"
+DISPLAY=$small_display openbox >/dev/null 2>&1 &
+small_wm=$!
+trap 'kill $xvfb $small_wm $small_xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+# Window coordinates of the picture's X Y in the window as it is now.
+at() {
+  local w h
+  read -r w h <<<"$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\)$/\1 \2/p')"
+  python3 -c "
+w, h, x, y = $w, $h, $1, $2
+vw, vh = (w, (w * 800 * 2 + 1280) // 2560) if w * 800 <= h * 1280 else ((h * 1280 * 2 + 800) // 1600, h)
+print(round((w - vw) // 2 + x * vw / 1280), round((h - vh) // 2 + y * vh / 800))"
+}
+small_click() { xdotool mousemove --window "$wid" $(at "$1" "$2") sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; sleep 0.4; }
+for mode in window fullscreen; do
+  flag=0; [ "$mode" = fullscreen ] && flag=1
+  (
+    export DISPLAY=$small_display
+    start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=3 inv_count=0 loc_count=0 \
+      fullscreen=$flag
+    xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
+    cpu_samples "$pid" "$work/cpu_${mode}_title"
+    small_click 60 180; xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
+    cpu_samples "$pid" "$work/cpu_${mode}_home"
+    small_click 52 732; small_click 136 633
+    at_picture() { at "$1" "$2"; }
+    keep_shift_running &
+    cpu_samples "$pid" "$work/cpu_${mode}_work_shift"
+    wait $!
+    xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p' >"$work/size_$mode"
+    kill -TERM "$pid"; wait "$pid"
+  )
+  tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_$mode"
+done
+
 # --- The floor ----------------------------------------------------------------------------
 floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawing the first DRAWN
   local name=$1
@@ -187,6 +273,49 @@ logic = json.load(open(f"{work}/logic.json"))["benchmarks"]
 for b in logic:
     ns = b["real_time"] if b["time_unit"] == "ns" else b["real_time"] * 1000
     p(f"| Game logic alone, {b['name'][3:]} (fake layer) | {ns:.0f} ns per frame, {100 * ns / 41.667e6:.4f} % of a frame | | under 1 % |")
+print("\n".join(out))
+EOF
+# --- Report: frames at rest, the moving screens and other screen sizes ---------------------
+python3 - "$work" >>"$work/report.md" <<'EOF'
+import statistics, sys
+work = sys.argv[1]
+
+def column(name):
+    with open(f"{work}/{name}") as f:
+        return [float(line) for line in f if line.strip()]
+
+def median(name):
+    return statistics.median(column(name))
+
+out = []
+p = out.append
+p("")
+p("Frames at rest are neither rendered nor presented; the moving screens are. CPU against the floor "
+  "redrawing the same pictures every frame:")
+p("")
+p("| Screen | Game CPU (median / worst) | Floor CPU | Ratio | Target |")
+p("|---|---|---|---|---|")
+rows = [("title screen, at rest", "cpu_title", "cpu_floor_title", "at most 0.2"),
+        ("home, pointer away from the hotspots, at rest", "cpu_place", "cpu_floor_home", "at most 0.2"),
+        ("the map, at rest", "cpu_map", "cpu_floor_two", "at most 0.2"),
+        ("the intro's text, at rest", "cpu_intro_text", "cpu_floor_one", "at most 0.2"),
+        ("the work shift, moving", "cpu_work_shift", "cpu_floor_two", "no more than before"),
+        ("the heat streak, moving", "cpu_heat_streak", "cpu_floor_two", "no more than before"),
+        ("Tommy's job, pointer still", "cpu_minigame", "cpu_floor_two", "")]
+for label, g, f, target in rows:
+    g_v = column(g); f_m = median(f)
+    ratio = statistics.median(g_v) / f_m if f_m else float("nan")
+    p(f"| {label} | {statistics.median(g_v):.0f} % / {max(g_v):.0f} % | {f_m:.0f} % | {ratio:.2f} | {target} |")
+p("")
+p("On a 1024 x 600 screen with a window manager, the picture scaled to the window:")
+p("")
+p("| Window | Title at rest | Home at rest | Work shift | Frame interval median / worst |")
+p("|---|---|---|---|---|")
+for mode in ("window", "fullscreen"):
+    size = open(f"{work}/size_{mode}").read().strip()
+    frames = column(f"frames_{mode}")
+    p(f"| {mode}, {size} | {median(f'cpu_{mode}_title'):.0f} % | {median(f'cpu_{mode}_home'):.0f} % | "
+      f"{median(f'cpu_{mode}_work_shift'):.0f} % | {statistics.median(frames):.3f} ms / {max(frames):.3f} ms |")
 print("\n".join(out))
 EOF
 cat "$work/report.md"

@@ -40,6 +40,9 @@ new_game_folder() {
 # With "--no-wait" it does not wait for the window (for the first-run question).
 start_game() {
   [ -d "$WORK/game" ] || new_game_folder
+  # Each run numbers its screenshots from 000 again: those of an earlier run must not pass
+  # for this run's.
+  rm -f "$WORK"/game/screenshot*.png
   (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
   GAME_PID=$!
   SHOT_COUNT=0  # each run of the game numbers its screenshots from 000

@@ -19,14 +19,22 @@ BUTTON_FACES="30,30,30 60,60,60"  # normal, or with the pointer over it
 save_hex() { od -An -tx1 -v "$WORK/game/savegame.vlm" | tr -d ' \n'; }
 
 # A private X server with nothing but its built-in fonts, on the first free display from :200.
+# A display is taken when its lock file, its socket file or its abstract socket exists (the
+# last is all a server in another root of the same machine leaves visible), and it counts as
+# ours only while our server still runs once it answers.
 BARE_PID=""
 trap '[ -n "$BARE_PID" ] && kill "$BARE_PID" 2>/dev/null' EXIT
 for n in $(seq 200 260); do
   [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
+  grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null && continue
   Xvfb ":$n" -fp built-ins -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   BARE_PID=$!
   for _ in $(seq 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
+  sleep 0.2
+  if kill -0 "$BARE_PID" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
   kill "$BARE_PID" 2>/dev/null
   BARE_PID=""
 done

@@ -4,6 +4,7 @@
 #include "minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/notifications.h"
 #include "world/world.h"
 
 static constexpr Rectangle STRIP = {0.0f, 400.0f, 1200.0f, 350.0f};
@@ -19,7 +20,7 @@ static constexpr float GUN_HALF_WIDTH = 225.0f;
 static constexpr float GUN_SIZE = 450.0f;
 static constexpr Color GUN_TINT = {255, 255, 255, 128};
 static constexpr int SCORE_X = 20;
-static constexpr int SCORE_Y = 20;
+static constexpr int SCORE_Y = NOTIFICATION_LOG_BOTTOM + 4;  // clear of the log's lines
 static constexpr int SCORE_FONT_SIZE = 28;
 
 int heatScore = 0;
@@ -100,6 +101,6 @@ void UpdateDrawHeatStreak() {
                            GUN_SIZE};
     DrawSprite(texGunViewModel, gun, Vector2{0.0f, 0.0f}, GUN_TINT);
 
-    // The score, over everything.
+    // The score, below the log's lines.
     DrawText(ScoreText(heatScore).c_str(), SCORE_X, SCORE_Y, SCORE_FONT_SIZE, WHITE);
 }

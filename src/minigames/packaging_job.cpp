@@ -16,7 +16,7 @@ static constexpr int BONUS_MIN = 10;
 static constexpr int BONUS_MAX = 30;
 static const char* const BONUS_TEXT = "your boss has given you an bonus of : ";
 static constexpr int SCORE_X = 210;
-static constexpr int SCORE_Y = 110;
+static constexpr int SCORE_Y = NOTIFICATION_LOG_BOTTOM + 4;  // clear of the log's lines
 static constexpr int SCORE_FONT_SIZE = 24;
 
 int packagingScore = 0;

@@ -21,6 +21,7 @@ static constexpr int BONUS_MAX = 100;
 static const char* const BONUS_TEXT = "tommy gave you a bonus of ";
 static constexpr float SCORE_FONT_SIZE = 24.0f;
 static constexpr float SCORE_SPACING = 0.5f;
+static constexpr Vector2 SCORE_AT = {200.0f, NOTIFICATION_LOG_BOTTOM + 4.0f};  // clear of the log's lines
 
 int tommyScore = 0;
 
@@ -69,8 +70,8 @@ void UpdateDrawTommyJob() {
         }
     }
 
-    // The score, inside the clip at the play area's corner.
-    DrawTextPro(GetFontDefault(), ScoreText(tommyScore).c_str(), Vector2{PLAY_AREA.x, PLAY_AREA.y},
-                Vector2{0.0f, 0.0f}, 0.0f, SCORE_FONT_SIZE, SCORE_SPACING, WHITE);
+    // The score, inside the clip at the play area's left edge, below the log's lines.
+    DrawTextPro(GetFontDefault(), ScoreText(tommyScore).c_str(), SCORE_AT, Vector2{0.0f, 0.0f}, 0.0f,
+                SCORE_FONT_SIZE, SCORE_SPACING, WHITE);
     EndScissorMode();
 }

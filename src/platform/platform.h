@@ -91,6 +91,7 @@ enum MouseButton {
 };
 
 enum ConfigFlags {
+    FLAG_FULLSCREEN_MODE = 0x02,
     FLAG_VSYNC_HINT = 0x40,
 };
 
@@ -98,14 +99,18 @@ enum ConfigFlags {
 // Window and frame pacing
 // ---------------------------------------------------------------------------------------------
 
-void SetConfigFlags(unsigned int flags);  // before InitWindow: FLAG_VSYNC_HINT asks for vsync
-void InitWindow(int width, int height, const char* title);  // fixed-size window, not resizable
+// Before InitWindow: FLAG_VSYNC_HINT asks for vsync, FLAG_FULLSCREEN_MODE opens fullscreen.
+void SetConfigFlags(unsigned int flags);
+// The game draws a width x height picture; the resizable window shows it scaled to fit.
+void InitWindow(int width, int height, const char* title);
 bool IsWindowReady();  // the last InitWindow opened a window on a screen, and it is still open
 void CloseWindow();
+void ToggleFullscreen();  // desktop fullscreen and back
+bool IsWindowFullscreen();
 bool WindowShouldClose();    // close button, SIGINT/SIGTERM, or the exit key
 void SetExitKey(int key);    // KEY_NULL: no key closes the window
 void SetTargetFPS(int fps);  // EndDrawing sleeps out the rest of each frame
-int GetScreenWidth();
+int GetScreenWidth();        // the picture's, whatever the window's size
 int GetScreenHeight();
 double GetTime();      // seconds since InitWindow
 float GetFrameTime();  // duration of the previous frame, seconds
@@ -147,7 +152,7 @@ bool IsKeyPressed(int key);             // went down since the last poll
 bool IsMouseButtonPressed(int button);  // went down since the last poll
 bool IsMouseButtonDown(int button);
 bool IsMouseButtonReleased(int button);
-Vector2 GetMousePosition();  // window pixels
+Vector2 GetMousePosition();  // in the picture; outside it when on a bar beside it
 
 // ---------------------------------------------------------------------------------------------
 // Textures and audio

@@ -213,3 +213,49 @@ bool GuiButton(Rectangle bounds, const char* text) {
     }
     return fired;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The picture in a window of any size
+// ---------------------------------------------------------------------------------------------
+
+// The largest size of the picture's shape within width x height, rounded to whole pixels.
+static PixelRect FitShape(int pictureWidth, int pictureHeight, int width, int height) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return {0, 0, 0, 0};
+    const long long wide = static_cast<long long>(width) * pictureHeight;
+    const long long tall = static_cast<long long>(height) * pictureWidth;
+    if (wide <= tall) {
+        const int fitted = static_cast<int>(
+            (static_cast<long long>(width) * pictureHeight * 2 + pictureWidth) / (2LL * pictureWidth));
+        return {0, 0, width, fitted};
+    }
+    const int fitted = static_cast<int>((static_cast<long long>(height) * pictureWidth * 2 + pictureHeight) /
+                                        (2LL * pictureHeight));
+    return {0, 0, fitted, height};
+}
+
+PixelRect FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight) {
+    PixelRect view = FitShape(pictureWidth, pictureHeight, outputWidth, outputHeight);
+    view.x = (outputWidth - view.width) / 2;
+    view.y = (outputHeight - view.height) / 2;
+    return view;
+}
+
+Vector2 WindowPointToPicture(Vector2 point, int windowWidth, int windowHeight, int outputWidth,
+                             int outputHeight, int pictureWidth, int pictureHeight) {
+    const PixelRect view = FitPicture(pictureWidth, pictureHeight, outputWidth, outputHeight);
+    if (view.width <= 0 || view.height <= 0 || windowWidth <= 0 || windowHeight <= 0) return point;
+    const float pixelX = point.x * static_cast<float>(outputWidth) / static_cast<float>(windowWidth);
+    const float pixelY = point.y * static_cast<float>(outputHeight) / static_cast<float>(windowHeight);
+    return {(pixelX - static_cast<float>(view.x)) * static_cast<float>(pictureWidth) /
+                static_cast<float>(view.width),
+            (pixelY - static_cast<float>(view.y)) * static_cast<float>(pictureHeight) /
+                static_cast<float>(view.height)};
+}
+
+PixelRect FitWindowSize(int pictureWidth, int pictureHeight, int usableWidth, int usableHeight,
+                        int frameWidth, int frameHeight) {
+    const int roomWidth = usableWidth - frameWidth;
+    const int roomHeight = usableHeight - frameHeight;
+    if (pictureWidth <= roomWidth && pictureHeight <= roomHeight) return {0, 0, pictureWidth, pictureHeight};
+    return FitShape(pictureWidth, pictureHeight, roomWidth, roomHeight);
+}

@@ -58,6 +58,7 @@ struct FakeState {
     int windowOpenings = 0;
     bool audioOpen = false;
     unsigned int flags = 0;
+    bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
     int screenWidth = 0;
     int screenHeight = 0;
@@ -180,12 +181,17 @@ void InitWindow(int width, int height, const char*) {
     if (state.noScreen) return;
     ++state.windowOpenings;
     state.windowOpen = true;
+    state.fullscreen = (state.flags & FLAG_FULLSCREEN_MODE) != 0;
     state.screenWidth = width;
     state.screenHeight = height;
 }
 
 bool IsWindowReady() { return state.windowOpen; }
 void CloseWindow() { state.windowOpen = false; }
+void ToggleFullscreen() {
+    if (state.windowOpen) state.fullscreen = !state.fullscreen;
+}
+bool IsWindowFullscreen() { return state.windowOpen && state.fullscreen; }
 bool WindowShouldClose() {
     const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;
     return state.closeRequested || exitKey;

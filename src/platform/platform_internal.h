@@ -22,3 +22,25 @@ float MeasureTextSpacing(const char* text, float fontSize, float spacing);
 // Where a world-space point lands on screen through the camera (the inverse of
 // GetScreenToWorld2D).
 Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera);
+
+// A rectangle or a size in whole pixels.
+struct PixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Where the game's picture lies in a drawable of outputWidth x outputHeight pixels: as large as
+// fits with its shape kept, centred, with black bars on the two sides left over.
+PixelRect FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight);
+
+// A pointer at a point of the window (in the window's own units, which on a HiDPI screen are
+// not its pixels) to the picture's coordinates. A point on a bar lands outside the picture.
+Vector2 WindowPointToPicture(Vector2 point, int windowWidth, int windowHeight, int outputWidth,
+                             int outputHeight, int pictureWidth, int pictureHeight);
+
+// The size a window opens at: the picture's own when that and the window's frame fit the
+// screen's usable area, otherwise the largest size of the same shape that does.
+PixelRect FitWindowSize(int pictureWidth, int pictureHeight, int usableWidth, int usableHeight,
+                        int frameWidth, int frameHeight);

@@ -85,6 +85,7 @@ Sound LoadSound(const char* fileName) {
         std::fprintf(stderr, "warning: cannot load %s: no audio device\n", fileName);
         return Sound{0};
     }
+    SdlUploadPictures(false);  // the pictures decoded meanwhile, so their decoding goes on
     Mix_Chunk* chunk = Mix_LoadWAV(fileName);
     if (chunk == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, Mix_GetError());

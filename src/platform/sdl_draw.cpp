@@ -1,7 +1,12 @@
 // The SDL layer's drawing: rectangles, discs, pictures and the built-in font through the SDL
 // sdlRenderer, the 2D camera and the clip, and the loading of BMP pictures into textures.
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "sdl_internal.h"
 
@@ -15,6 +20,7 @@ static constexpr int FONT_CELL_WIDTH = 8;  // one atlas cell per glyph, as wide 
 
 static SDL_Texture* fontAtlas = nullptr;
 static std::vector<SDL_Texture*> textures;  // id - 1 -> texture; freed slots hold nullptr
+static std::vector<bool> textureWanted;     // id - 1: loaded and not unloaded
 
 static bool inMode2D = false;
 static Camera2D camera2D = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
@@ -51,13 +57,18 @@ void SdlBuildFontAtlas() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Drawing
+// Drawing: each call is written into the frame's record; EndDrawing renders the record only
+// when it differs from the frame on screen
 // ---------------------------------------------------------------------------------------------
 
+static const Camera2D* Camera() { return inMode2D ? &camera2D : nullptr; }
+
+static SDL_Texture* TextureOf(unsigned int id) {
+    return (id >= 1 && id <= textures.size()) ? textures[id - 1] : nullptr;
+}
+
 void ClearBackground(Color color) {
-    if (sdlRenderer == nullptr) return;
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(sdlRenderer);
+    if (sdlRenderer != nullptr) RecordClear(sdlFrame, color);
 }
 
 void BeginMode2D(Camera2D camera) {
@@ -67,54 +78,23 @@ void BeginMode2D(Camera2D camera) {
 
 void EndMode2D() { inMode2D = false; }
 
-// Screen position and scale of a point drawn now (through the camera in 2D mode).
-static Vector2 ToScreen(Vector2 position) {
-    return inMode2D ? GetWorldToScreen2D(position, camera2D) : position;
-}
-static float ToScreenScale() { return inMode2D ? camera2D.zoom : 1.0f; }
-
 void BeginScissorMode(int x, int y, int width, int height) {
-    if (sdlRenderer == nullptr) return;
-    const SDL_Rect clip{x, y, width < 0 ? 0 : width, height < 0 ? 0 : height};
-    SDL_RenderSetClipRect(sdlRenderer, &clip);
+    if (sdlRenderer != nullptr) RecordClip(sdlFrame, x, y, width, height);
 }
 
 void EndScissorMode() {
-    if (sdlRenderer != nullptr) SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    if (sdlRenderer != nullptr) RecordUnclip(sdlFrame);
 }
 
-static SDL_Texture* TextureOf(unsigned int id) {
-    return (id >= 1 && id <= textures.size()) ? textures[id - 1] : nullptr;
+static bool TextureWanted(unsigned int id) {
+    return id >= 1 && id <= textureWanted.size() && textureWanted[id - 1];
 }
 
+// A picture still being decoded is drawn all the same: it is uploaded before the frame renders.
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin, float rotation,
                     Color tint) {
-    SDL_Texture* sdlTexture = TextureOf(texture.id);
-    if (sdlRenderer == nullptr || sdlTexture == nullptr) return;
-
-    // A negative source size mirrors the picture along that axis.
-    int flip = SDL_FLIP_NONE;
-    if (source.width < 0) {
-        flip |= SDL_FLIP_HORIZONTAL;
-        source.width = -source.width;
-    }
-    if (source.height < 0) {
-        flip |= SDL_FLIP_VERTICAL;
-        source.height = -source.height;
-    }
-    const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y), static_cast<int>(source.width),
-                       static_cast<int>(source.height)};
-    const float scale = ToScreenScale();
-    const Vector2 at = ToScreen(Vector2{dest.x, dest.y});
-    const SDL_FRect dst{at.x - origin.x * scale, at.y - origin.y * scale, dest.width * scale,
-                        dest.height * scale};
-    const SDL_FPoint centre{origin.x * scale, origin.y * scale};
-    const double angle = rotation + (inMode2D ? camera2D.rotation : 0.0f);
-
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(sdlTexture, tint.a);
-    SDL_RenderCopyExF(sdlRenderer, sdlTexture, &src, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    if (sdlRenderer == nullptr || !TextureWanted(texture.id)) return;
+    RecordTexture(sdlFrame, texture.id, source, dest, origin, rotation, tint, Camera());
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
@@ -124,64 +104,90 @@ void DrawRectangle(int posX, int posY, int width, int height, Color color) {
 }
 
 void DrawRectangleRec(Rectangle rec, Color color) {
+    if (sdlRenderer != nullptr) RecordRectangle(sdlFrame, rec, color, Camera());
+}
+
+void DrawCircle(int centerX, int centerY, float radius, Color color) {
     if (sdlRenderer == nullptr) return;
-    const float scale = ToScreenScale();
-    const Vector2 at = ToScreen(Vector2{rec.x, rec.y});
-    const SDL_FRect rect{at.x, at.y, rec.width * scale, rec.height * scale};
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(sdlRenderer, &rect);
+    RecordCircle(sdlFrame, Vector2{static_cast<float>(centerX), static_cast<float>(centerY)}, radius, color,
+                 Camera());
+}
+
+void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float rotation, float fontSize,
+                 float spacing, Color tint) {
+    if (sdlRenderer == nullptr || fontAtlas == nullptr) return;
+    RecordText(sdlFrame, text, position, origin, rotation, fontSize, spacing, tint, Camera());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering a recorded frame
+// ---------------------------------------------------------------------------------------------
+
+static void SetDrawColor(const FrameCommand& command) {
+    SDL_SetRenderDrawColor(sdlRenderer, command.r, command.g, command.b, command.a);
 }
 
 // A filled disc as one horizontal span per pixel row, so no pixel is blended twice.
-void DrawCircle(int centerX, int centerY, float radius, Color color) {
-    if (sdlRenderer == nullptr || radius <= 0.0f) return;
-    const Vector2 centre = ToScreen(Vector2{static_cast<float>(centerX), static_cast<float>(centerY)});
-    const float r = radius * ToScreenScale();
-    std::vector<SDL_FRect> spans;
-    for (float y = std::floor(centre.y - r); y < centre.y + r; y += 1.0f) {
-        const float dy = y + 0.5f - centre.y;  // the middle of the pixel row
+static void RenderCircle(const FrameCommand& command, std::vector<SDL_FRect>& spans) {
+    const float r = command.width;
+    spans.clear();
+    for (float y = std::floor(command.y - r); y < command.y + r; y += 1.0f) {
+        const float dy = y + 0.5f - command.y;  // the middle of the pixel row
         if (std::fabs(dy) > r) continue;
         const float half = std::sqrt(r * r - dy * dy);
-        spans.push_back(SDL_FRect{centre.x - half, y, 2.0f * half, 1.0f});
+        spans.push_back(SDL_FRect{command.x - half, y, 2.0f * half, 1.0f});
     }
-    SDL_SetRenderDrawColor(sdlRenderer, color.r, color.g, color.b, color.a);
+    SetDrawColor(command);
     SDL_RenderFillRectsF(sdlRenderer, spans.data(), static_cast<int>(spans.size()));
 }
 
+static void RenderTexture(const FrameCommand& command) {
+    SDL_Texture* texture = TextureOf(command.texture);
+    if (texture == nullptr) return;
+    const SDL_Rect src{static_cast<int>(command.sourceX), static_cast<int>(command.sourceY),
+                       static_cast<int>(command.sourceWidth), static_cast<int>(command.sourceHeight)};
+    const SDL_FRect dst{command.x, command.y, command.width, command.height};
+    const SDL_FPoint centre{command.centreX, command.centreY};
+    int flip = SDL_FLIP_NONE;
+    if (command.flip & FLIP_HORIZONTAL) flip |= SDL_FLIP_HORIZONTAL;
+    if (command.flip & FLIP_VERTICAL) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, command.r, command.g, command.b);
+    SDL_SetTextureAlphaMod(texture, command.a);
+    SDL_RenderCopyExF(sdlRenderer, texture, &src, &dst, command.angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
 // Glyphs from the font atlas, scaled by size / 10 with nearest-neighbour sampling. The text is
-// laid out from its top left, moved by -origin and turned about position by rotation.
-void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float rotation, float fontSize,
-                 float spacing, Color tint) {
-    if (sdlRenderer == nullptr || fontAtlas == nullptr || text == nullptr) return;
-    const float zoom = ToScreenScale();
-    const Vector2 at = ToScreen(position);
-    const float size = fontSize * zoom;
+// laid out from its top left, moved by -origin and turned about its position by the angle.
+static void RenderText(const FrameRecord& frame, const FrameCommand& command) {
+    if (fontAtlas == nullptr) return;
+    const float size = command.width;
     const float scale = size / FONT_BASE_SIZE;
-    const float gap = spacing * zoom;
+    const float gap = command.height;
     const float lineHeight = size + FONT_LINE_GAP * size / FONT_BASE_SIZE;
-    const double angle = rotation + (inMode2D ? camera2D.rotation : 0.0f);
-    const float radians = static_cast<float>(angle) * 3.14159265358979f / 180.0f;
+    const double angle = command.angle;
+    const float radians = command.angle * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
 
-    SDL_SetTextureColorMod(fontAtlas, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(fontAtlas, tint.a);
+    SDL_SetTextureColorMod(fontAtlas, command.r, command.g, command.b);
+    SDL_SetTextureAlphaMod(fontAtlas, command.a);
     float x = 0.0f;
     float y = 0.0f;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n') {
+    for (const char byte : CommandText(frame, command)) {
+        if (byte == '\n') {
             x = 0.0f;
             y += lineHeight;
             continue;
         }
-        unsigned char ch = static_cast<unsigned char>(*p);
+        unsigned char ch = static_cast<unsigned char>(byte);
         if (ch < FONT_FIRST_CHAR || ch > FONT_LAST_CHAR) ch = '?';
         const FontGlyph& glyph = GetFontGlyph(ch);
         if (ch != ' ') {
-            const float localX = x - origin.x * zoom;
-            const float localY = y - origin.y * zoom;
+            const float localX = x - command.sourceX;
+            const float localY = y - command.sourceY;
             const SDL_Rect src{(ch - FONT_FIRST_CHAR) * FONT_CELL_WIDTH, 0, glyph.width, FONT_BASE_SIZE};
-            const SDL_FRect dst{at.x + localX * c - localY * s, at.y + localX * s + localY * c,
+            const SDL_FRect dst{command.x + localX * c - localY * s, command.y + localX * s + localY * c,
                                 glyph.width * scale, FONT_BASE_SIZE * scale};
             const SDL_FPoint corner{0.0f, 0.0f};
             if (angle == 0.0) {
@@ -194,48 +200,218 @@ void DrawTextPro(Font, const char* text, Vector2 position, Vector2 origin, float
     }
 }
 
+void SdlRenderFrame(const FrameRecord& frame) {
+    static std::vector<SDL_FRect> spans;
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    for (const FrameCommand& command : frame.commands) {
+        switch (command.op) {
+            case FrameOp::CLEAR:
+                SetDrawColor(command);
+                SDL_RenderClear(sdlRenderer);
+                break;
+            case FrameOp::RECTANGLE: {
+                const SDL_FRect rect{command.x, command.y, command.width, command.height};
+                SetDrawColor(command);
+                SDL_RenderFillRectF(sdlRenderer, &rect);
+                break;
+            }
+            case FrameOp::CIRCLE:
+                RenderCircle(command, spans);
+                break;
+            case FrameOp::TEXTURE:
+                RenderTexture(command);
+                break;
+            case FrameOp::TEXT:
+                RenderText(frame, command);
+                break;
+            case FrameOp::CLIP: {
+                const SDL_Rect clip{static_cast<int>(command.x), static_cast<int>(command.y),
+                                    static_cast<int>(command.width), static_cast<int>(command.height)};
+                SDL_RenderSetClipRect(sdlRenderer, &clip);
+                break;
+            }
+            case FrameOp::UNCLIP:
+                SDL_RenderSetClipRect(sdlRenderer, nullptr);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Textures
 // ---------------------------------------------------------------------------------------------
+
+// Pictures are decoded on a helper thread, in the order they were asked for, while the game
+// goes on loading; the main thread, which alone may use the renderer, uploads each decoded
+// picture at its next call here and at the latest before the next frame is rendered. At most
+// DECODED_WAITING decoded pictures wait for their upload, so decoding ahead costs little memory.
+static constexpr size_t DECODED_WAITING = 2;
+static constexpr int BMP_HEADER_BYTES = 26;
+
+struct PictureJob {
+    unsigned int id;
+    std::string file;
+};
+
+struct DecodedPicture {
+    unsigned int id;
+    std::string file;
+    SDL_Surface* surface;  // nullptr: the decoding failed, error says why
+    bool alpha;
+    std::string error;
+};
+
+static std::thread pictureDecoder;
+static std::mutex pictureMutex;
+static std::condition_variable pictureChanged;
+static std::deque<PictureJob> pictureJobs;
+static std::deque<DecodedPicture> decodedPictures;
+static bool stopDecoding = false;
+static int picturesPending = 0;  // asked for and not yet uploaded; main thread only
+
+static void DecodePictures() {
+    std::unique_lock<std::mutex> lock(pictureMutex);
+    for (;;) {
+        pictureChanged.wait(lock, [] {
+            return stopDecoding || (!pictureJobs.empty() && decodedPictures.size() < DECODED_WAITING);
+        });
+        if (stopDecoding) return;
+        PictureJob job = std::move(pictureJobs.front());
+        pictureJobs.pop_front();
+        lock.unlock();
+
+        DecodedPicture decoded{job.id, std::move(job.file), nullptr, false, ""};
+        SDL_Surface* surface = SDL_LoadBMP(decoded.file.c_str());
+        if (surface != nullptr) {
+            // In the renderer's own pixel format, so the upload is a plain copy.
+            decoded.alpha = surface->format->Amask != 0;
+            decoded.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(surface);
+        }
+        if (decoded.surface == nullptr) decoded.error = SDL_GetError();
+
+        lock.lock();
+        decodedPictures.push_back(std::move(decoded));
+        pictureChanged.notify_all();
+    }
+}
+
+static void UploadPicture(DecodedPicture& picture) {
+    --picturesPending;
+    if (picture.surface == nullptr) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", picture.file.c_str(), picture.error.c_str());
+        return;
+    }
+    if (textureWanted[picture.id - 1]) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(sdlRenderer, picture.surface);
+        if (texture == nullptr) {
+            std::fprintf(stderr, "warning: cannot load %s: %s\n", picture.file.c_str(), SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(texture, picture.alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            textures[picture.id - 1] = texture;
+        }
+    }
+    SDL_FreeSurface(picture.surface);
+}
+
+// Uploads what has been decoded; with waitForAll, everything asked for so far.
+void SdlUploadPictures(bool waitForAll) {
+    while (picturesPending > 0) {
+        std::unique_lock<std::mutex> lock(pictureMutex);
+        if (waitForAll) pictureChanged.wait(lock, [] { return !decodedPictures.empty(); });
+        if (decodedPictures.empty()) return;
+        DecodedPicture picture = std::move(decodedPictures.front());
+        decodedPictures.pop_front();
+        pictureChanged.notify_all();
+        lock.unlock();
+        UploadPicture(picture);
+    }
+}
+
+// The width and height from a BMP's header, or false when the file is no BMP.
+static bool ReadBmpSize(SDL_RWops* file, int& width, int& height) {
+    unsigned char header[BMP_HEADER_BYTES];
+    if (SDL_RWread(file, header, 1, sizeof header) != sizeof header) return false;
+    if (header[0] != 'B' || header[1] != 'M') return false;
+    const auto word32 = [&](int at) {
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(header[at]) | (static_cast<uint32_t>(header[at + 1]) << 8) |
+            (static_cast<uint32_t>(header[at + 2]) << 16) | (static_cast<uint32_t>(header[at + 3]) << 24));
+    };
+    const auto word16 = [&](int at) { return static_cast<int16_t>(header[at] | (header[at + 1] << 8)); };
+    if (word32(14) == 12) {  // the oldest header, with 16-bit sizes
+        width = word16(18);
+        height = word16(20);
+    } else {
+        width = word32(18);
+        height = word32(22);
+    }
+    if (height < 0) height = -height;  // stored top down
+    return width > 0 && height > 0;
+}
 
 Texture2D LoadTexture(const char* fileName) {
     if (sdlRenderer == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: no window\n", fileName);
         return Texture2D{0, 0, 0};
     }
-    // Opened apart from the decoding, so that a missing file is reported as such.
+    SdlUploadPictures(false);
+    // The size comes from the header at once; a missing file or one that is no BMP is told here.
     SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
-    SDL_Surface* surface = (file != nullptr) ? SDL_LoadBMP_RW(file, 1) : nullptr;
-    if (surface == nullptr) {
-        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
+    int width = 0;
+    int height = 0;
+    const bool isBmp = file != nullptr && ReadBmpSize(file, width, height);
+    if (file == nullptr || !isBmp) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName,
+                     file == nullptr ? SDL_GetError() : "not a BMP picture");
+        if (file != nullptr) SDL_RWclose(file);
         return Texture2D{0, 0, 0};
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdlRenderer, surface);
-    const bool alpha = surface->format->Amask != 0;
-    const int width = surface->w;
-    const int height = surface->h;
-    SDL_FreeSurface(surface);
-    if (texture == nullptr) {
-        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
-        return Texture2D{0, 0, 0};
+    SDL_RWclose(file);
+
+    textures.push_back(nullptr);
+    textureWanted.push_back(true);
+    const auto id = static_cast<unsigned int>(textures.size());
+    ++picturesPending;
+    {
+        std::lock_guard<std::mutex> lock(pictureMutex);
+        pictureJobs.push_back(PictureJob{id, fileName});
+        if (!pictureDecoder.joinable()) {
+            stopDecoding = false;
+            pictureDecoder = std::thread(DecodePictures);
+        }
     }
-    SDL_SetTextureBlendMode(texture, alpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    textures.push_back(texture);
-    return Texture2D{static_cast<unsigned int>(textures.size()), width, height};
+    pictureChanged.notify_all();
+    return Texture2D{id, width, height};
 }
 
 void UnloadTexture(Texture2D texture) {
-    SDL_Texture* sdlTexture = TextureOf(texture.id);
-    if (sdlTexture == nullptr) return;
-    SDL_DestroyTexture(sdlTexture);
+    if (texture.id < 1 || texture.id > textures.size()) return;
+    textureWanted[texture.id - 1] = false;
+    SDL_Texture* sdlTexture = textures[texture.id - 1];
+    if (sdlTexture != nullptr) SDL_DestroyTexture(sdlTexture);
     textures[texture.id - 1] = nullptr;
 }
 
 void SdlReleaseTextures() {
+    if (pictureDecoder.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(pictureMutex);
+            stopDecoding = true;
+        }
+        pictureChanged.notify_all();
+        pictureDecoder.join();
+    }
+    for (DecodedPicture& picture : decodedPictures) SDL_FreeSurface(picture.surface);
+    decodedPictures.clear();
+    pictureJobs.clear();
+    picturesPending = 0;
     for (SDL_Texture*& texture : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
     textures.clear();
+    textureWanted.clear();
     if (fontAtlas != nullptr) SDL_DestroyTexture(fontAtlas);
     fontAtlas = nullptr;
 }

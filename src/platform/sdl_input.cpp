@@ -94,12 +94,33 @@ void SdlPollInput() {
                     if (key != KEY_NULL) keysPressed.push_back(key);
                 }
                 break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The same pointer lands elsewhere in a picture that was scaled anew.
+                        SdlReadMousePosition();
+                        SdlRedrawNextFrame();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SdlRedrawNextFrame();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                SdlRedrawNextFrame();
+                break;
             case SDL_MOUSEMOTION:
-                mousePosition = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+                mousePosition = SdlWindowPointToPicture(event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN: {
                 const int index = ButtonFromSdl(event.button.button);
-                mousePosition = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+                mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
                 if (index < 0) break;
                 MouseButtonState& button = mouseButtons[index];
                 if (!button.down) button.pressed = true;
@@ -109,7 +130,7 @@ void SdlPollInput() {
             }
             case SDL_MOUSEBUTTONUP: {
                 const int index = ButtonFromSdl(event.button.button);
-                mousePosition = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+                mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
                 if (index < 0) break;
                 MouseButtonState& button = mouseButtons[index];
                 if (!button.down) break;
@@ -151,7 +172,7 @@ void SdlReadMousePosition() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    mousePosition = {static_cast<float>(x), static_cast<float>(y)};
+    mousePosition = SdlWindowPointToPicture(x, y);
 }
 
 void SdlResetInput() {

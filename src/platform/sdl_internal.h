@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "frame_record.h"
 #include "platform_internal.h"
 
 // Window, renderer and the picture's size (sdl_window.cpp).
@@ -18,6 +19,13 @@ extern int sdlScreenHeight;
 // called before each start of SDL's video.
 void SdlChooseVideoDrivers();
 
+// Asks for the next frame to be rendered whatever it holds: the window was exposed, resized,
+// restored or switched to or from fullscreen.
+void SdlRedrawNextFrame();
+
+// A pointer at a point of the window to the picture's coordinates.
+Vector2 SdlWindowPointToPicture(int x, int y);
+
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;
 
@@ -29,6 +37,12 @@ void SdlResetInput();
 void SdlReadMousePosition();
 
 // Drawing (sdl_draw.cpp).
+// The frame being drawn, recorded by every drawing call since BeginDrawing (sdl_window.cpp).
+extern FrameRecord sdlFrame;
+// Uploads the pictures decoded so far; with waitForAll, every picture asked for so far.
+void SdlUploadPictures(bool waitForAll);
+// Renders a recorded frame into the renderer's current target.
+void SdlRenderFrame(const FrameRecord& frame);
 // Builds the font's texture; called once the renderer exists.
 void SdlBuildFontAtlas();
 // Frees every texture and the font, before the renderer goes.

@@ -1,7 +1,9 @@
 // The SDL layer's one question asked before any window exists: a Yes/No message box, and a
 // program told to end while it waits ends there and then.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "sdl_internal.h"
 
+#ifndef _WIN32
 // SDL draws the box in a child process of ours. A program told to end while the question waits
 // takes that child along, so no orphaned box stays on the screen.
 static void EndWhileAsking(int signalNumber) {
@@ -39,6 +42,26 @@ static void EndWhileAsking(int signalNumber) {
     raise(signalNumber);
 }
 
+static struct sigaction previousInterrupt {};
+static struct sigaction previousTerminate {};
+
+static void CatchEndingSignals() {
+    struct sigaction ending {};
+    ending.sa_handler = EndWhileAsking;
+    sigaction(SIGINT, &ending, &previousInterrupt);
+    sigaction(SIGTERM, &ending, &previousTerminate);
+}
+
+static void RestoreEndingSignals() {
+    sigaction(SIGINT, &previousInterrupt, nullptr);
+    sigaction(SIGTERM, &previousTerminate, nullptr);
+}
+#else
+// Windows draws the box within the program itself and has no such signals to catch.
+static void CatchEndingSignals() {}
+static void RestoreEndingSignals() {}
+#endif
+
 // Return answers Yes, and there is no way out but a button: closing the box asks again. While
 // it waits there is no frame loop to notice SDL_QUIT, so SIGINT and SIGTERM end the program
 // there and then, as they would any other.
@@ -51,12 +74,7 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
         std::fprintf(stderr, "info: cannot show the question box: no display\n");
         return MESSAGE_BOX_FAILED;
     }
-    struct sigaction ending {};
-    ending.sa_handler = EndWhileAsking;
-    struct sigaction previousInterrupt {};
-    struct sigaction previousTerminate {};
-    sigaction(SIGINT, &ending, &previousInterrupt);
-    sigaction(SIGTERM, &ending, &previousTerminate);
+    CatchEndingSignals();
 
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, MESSAGE_BOX_YES, "Yes"},
@@ -71,8 +89,7 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
         }
     }
 
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
+    RestoreEndingSignals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
 }

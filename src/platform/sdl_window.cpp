@@ -1,6 +1,15 @@
-// The SDL layer's window: opening and closing it, frame pacing by sleeping, presenting each
-// frame and the F12 screenshots. The pieces it shares with input and drawing live in
-// sdl_internal.h.
+// The SDL layer's window: opening and closing it, frame pacing by sleeping, rendering and
+// presenting each frame and the F12 screenshots.
+//
+// The game always draws one picture of the size it asked InitWindow for; the window around it
+// is the player's, of any size or fullscreen, and shows the picture scaled with its shape kept.
+// At exactly the picture's size it is rendered straight into the window; at any other size into
+// a texture of its own, which is then scaled into the window between black bars.
+//
+// A frame's drawing is recorded (frame_record.h) and rendered at EndDrawing only when it differs
+// from the frame on screen, so a still screen costs its input and its clock, nothing more. The
+// window opens hidden and shows with its first rendered frame. The pieces this file shares
+// with input and drawing live in sdl_internal.h.
 #ifndef __EMSCRIPTEN__
 #include <SDL_image.h>  // a browser takes its own screenshots
 #endif
@@ -9,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "sdl_internal.h"
@@ -17,6 +27,8 @@
 #endif
 
 using Clock = std::chrono::steady_clock;
+
+static constexpr int FRAMES_TO_LEARN_THE_FRAME = 24;  // about a second
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -36,6 +48,16 @@ static Clock::duration framePeriod = Clock::duration::zero();
 static float frameTime = 0.0f;
 
 static int exitKey = KEY_ESCAPE;
+static int screenshotCounter = 0;
+
+static SDL_Texture* pictureTexture = nullptr;  // the picture when the window is not its size
+static bool drawingToPicture = false;          // this frame renders into pictureTexture
+static bool windowShown = false;               // the window opens hidden, shown with its first frame
+static int framesToFitFrame = 0;               // frames left to learn the window's frame size
+
+FrameRecord sdlFrame;           // the frame being drawn
+static FrameRecord shownFrame;  // the frame on screen
+static bool redrawNextFrame = false;
 
 // ---------------------------------------------------------------------------------------------
 // Window and frame pacing
@@ -95,6 +117,41 @@ static void NoScreen() {
     sdlQuitRequested = true;
 }
 
+// The window's size for a picture of width x height on a screen, its frame included.
+static PixelRect OpeningSize(int display, int width, int height, int frameWidth, int frameHeight) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return PixelRect{0, 0, width, height};
+    const PixelRect size = FitWindowSize(width, height, usable.w, usable.h, frameWidth, frameHeight);
+    return (size.width > 0 && size.height > 0) ? size : PixelRect{0, 0, width, height};
+}
+
+// Some window systems tell the frame's size only a moment after the window is on screen: a
+// window that turns out too large with it shrinks to fit, centred again. True once the frame
+// is known (or there is nothing to fit).
+static bool FitShownWindow() {
+    if (SDL_GetWindowFlags(sdlWindow) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return true;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) != 0) return true;
+    if (top + left + bottom + right == 0) return false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    const PixelRect size = OpeningSize(SDL_GetWindowDisplayIndex(sdlWindow), sdlScreenWidth, sdlScreenHeight,
+                                       left + right, top + bottom);
+    if (size.width < width || size.height < height) {
+        SDL_Rect usable{0, 0, 0, 0};
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(sdlWindow), &usable);
+        SDL_SetWindowSize(sdlWindow, size.width, size.height);
+        SDL_SetWindowPosition(sdlWindow, usable.x + (usable.w - size.width - left - right) / 2 + left,
+                              usable.y + (usable.h - size.height - top - bottom) / 2 + top);
+    }
+    return true;
+}
+
 void InitWindow(int width, int height, const char* title) {
     // A touch counts as the left mouse button; SIGINT and SIGTERM arrive as SDL_QUIT.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -111,8 +168,11 @@ void InitWindow(int width, int height, const char* title) {
         NoScreen();
         return;
     }
-    sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_SHOWN);
+    const PixelRect size = OpeningSize(0, width, height, 0, 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (configFlags & FLAG_FULLSCREEN_MODE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                 size.height, flags);
     if (sdlWindow == nullptr) {
         std::fprintf(stderr, "error: cannot open the window: %s\n", SDL_GetError());
         sdlQuitRequested = true;
@@ -142,6 +202,14 @@ void CloseWindow() {
     WriteFrameLog();
 #endif
     SdlReleaseTextures();
+    if (pictureTexture != nullptr) SDL_DestroyTexture(pictureTexture);
+    pictureTexture = nullptr;
+    drawingToPicture = false;
+    windowShown = false;
+    framesToFitFrame = 0;
+    ClearFrameRecord(sdlFrame);
+    ClearFrameRecord(shownFrame);
+    redrawNextFrame = false;
     if (sdlRenderer != nullptr) SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
     sdlRenderer = nullptr;
@@ -154,6 +222,7 @@ void CloseWindow() {
     framePeriod = Clock::duration::zero();
     frameTime = 0.0f;
     exitKey = KEY_ESCAPE;
+    screenshotCounter = 0;
     SdlResetInput();
     SdlResetDrawing();
 }
@@ -170,6 +239,29 @@ void SetTargetFPS(int fps) {
                       ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
                       : Clock::duration::zero();
     nextDeadline = Clock::now();
+}
+
+void ToggleFullscreen() {
+    if (sdlWindow == nullptr) return;
+    SDL_SetWindowFullscreen(sdlWindow, IsWindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawNextFrame = true;
+}
+
+bool IsWindowFullscreen() {
+    if (sdlWindow != nullptr) return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    return false;
+}
+
+Vector2 SdlWindowPointToPicture(int x, int y) {
+    if (sdlWindow == nullptr || sdlRenderer == nullptr) return {static_cast<float>(x), static_cast<float>(y)};
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(sdlRenderer, &outputWidth, &outputHeight);
+    return WindowPointToPicture(Vector2{static_cast<float>(x), static_cast<float>(y)}, windowWidth,
+                                windowHeight, outputWidth, outputHeight, sdlScreenWidth, sdlScreenHeight);
 }
 
 int GetScreenWidth() { return sdlScreenWidth; }
@@ -199,15 +291,54 @@ static void WaitForNextFrame() {
 // Frames and screenshots
 // ---------------------------------------------------------------------------------------------
 
-void BeginDrawing() {
-    if (sdlRenderer == nullptr) return;
+// Where the picture lies in the window's pixels now; asked while drawing into the window, as
+// the renderer's output is the picture's texture while that is the target.
+static PixelRect PictureView() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
+    return FitPicture(sdlScreenWidth, sdlScreenHeight, width, height);
+}
+
+static bool WindowIsPictureSize(const PixelRect& view) {
+    return view.x == 0 && view.y == 0 && view.width == sdlScreenWidth && view.height == sdlScreenHeight;
+}
+
+void BeginDrawing() { ClearFrameRecord(sdlFrame); }
+
+void SdlRedrawNextFrame() { redrawNextFrame = true; }
+
+// A window of the picture's size is rendered into directly; any other into the picture's
+// texture, which is then scaled into the window.
+static void BeginRendering() {
+    drawingToPicture = !WindowIsPictureSize(PictureView());
+    if (drawingToPicture && pictureTexture == nullptr) {
+        pictureTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           sdlScreenWidth, sdlScreenHeight);
+        if (pictureTexture == nullptr)
+            std::fprintf(stderr, "warning: cannot scale the picture to the window: %s\n", SDL_GetError());
+    }
+    if (pictureTexture == nullptr) drawingToPicture = false;
+    SDL_SetRenderTarget(sdlRenderer, drawingToPicture ? pictureTexture : nullptr);
+}
+
+// The picture's texture into the window between black bars: whole multiples of its size keep
+// sharp pixels, any other size is filtered smooth.
+static void ShowPictureTexture() {
+    SDL_SetRenderTarget(sdlRenderer, nullptr);
+    const PixelRect view = PictureView();
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer);
+    const bool wholeMultiple = view.width % sdlScreenWidth == 0 && view.height % sdlScreenHeight == 0;
+    SDL_SetTextureScaleMode(pictureTexture, wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect dst{view.x, view.y, view.width, view.height};
+    SDL_RenderCopy(sdlRenderer, pictureTexture, nullptr, &dst);
 }
 
 #ifndef __EMSCRIPTEN__
-static int screenshotCounter = 0;
-
-// The picture as it is about to be shown, to "screenshotNNN.png" in the working directory.
+// The picture as it is about to be shown, at its own size whatever the window's, to
+// "screenshotNNN.png" in the working directory.
 static void SaveScreenshot() {
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, sdlScreenWidth, sdlScreenHeight, 24, SDL_PIXELFORMAT_RGB24);
@@ -226,15 +357,33 @@ static void SaveScreenshot() {
 }
 #endif
 
+// A frame equal to the one on screen is neither rendered nor presented: the screen already
+// shows it. The first frame, a screenshot's and any after the window changed are rendered
+// whatever they hold.
 void EndDrawing() {
     if (sdlRenderer != nullptr) {
+        const bool screenshot = IsKeyPressed(KEY_F12);
+        if (redrawNextFrame || screenshot || !windowShown || !(sdlFrame == shownFrame)) {
+            redrawNextFrame = false;
+            SdlUploadPictures(true);
+            BeginRendering();
+            SdlRenderFrame(sdlFrame);
 #ifndef __EMSCRIPTEN__
-        if (IsKeyPressed(KEY_F12)) SaveScreenshot();
+            if (screenshot) SaveScreenshot();
 #endif
-        SDL_RenderPresent(sdlRenderer);
+            if (drawingToPicture) ShowPictureTexture();
+            if (!windowShown) {
+                SDL_ShowWindow(sdlWindow);
+                windowShown = true;
+                framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
+            }
+            SDL_RenderPresent(sdlRenderer);
+            std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
-        NotePresent();
+            NotePresent();
 #endif
+        }
+        if (framesToFitFrame > 0) framesToFitFrame = FitShownWindow() ? 0 : framesToFitFrame - 1;
     }
     WaitForNextFrame();
     SdlPollInput();

@@ -1,5 +1,5 @@
-// The hotkeys: F2 quick save, F3 quick load, F11 the stored fullscreen setting. They work on
-// every screen, inside mini-games too, and each confirms itself in the notification log.
+// The hotkeys: F2 quick save, F3 quick load, F11 fullscreen and its stored setting. They work
+// on every screen, inside mini-games too, and each confirms itself in the notification log.
 #include "hotkeys.h"
 
 #include "platform/platform.h"
@@ -12,18 +12,21 @@ static const char* const QUICK_LOADED_TEXT = "quick loaded!";
 static const char* const FULLSCREEN_TEXT = "fullscreen was disabled as a quick fix.";
 
 void HandleHotkeys() {
-    // 1. Quick save; a save in this frame leaves F3 unlooked at. Only a save that worked is
+    // Quick save; a save in this frame leaves F3 unlooked at. Only a save that worked is
     // confirmed: a failed one is told of by the shell.
     if (IsKeyPressed(KEY_F2)) {
         if (SaveGame()) PushNotification(QUICK_SAVED_TEXT);
     } else if (IsKeyPressed(KEY_F3)) {
-        // 2. Otherwise quick load; the game mode is not saved, so the screen stays.
+        // Otherwise quick load; the game mode is not saved, so the screen stays.
         if (LoadGame()) PushNotification(QUICK_LOADED_TEXT);
     }
 
-    // 3. The window never goes fullscreen: the flag only decides vertical sync at the next start.
+    // F11 flips the fullscreen setting, which also decides vertical sync at the next start.
     if (IsKeyPressed(KEY_F11)) {
         PushNotification(FULLSCREEN_TEXT);
         player.fullscreen = !player.fullscreen;
     }
+
+    // The window follows the setting at once, whether F11, a quick load or a new game changed it.
+    if (IsWindowFullscreen() != player.fullscreen) ToggleFullscreen();
 }

@@ -4,8 +4,7 @@
 #include "platform/platform.h"
 
 static constexpr int NOTIFICATION_X = 10;
-static constexpr int NOTIFICATION_LINE_HEIGHT = 20;
-static constexpr int NOTIFICATION_FONT_SIZE = 20;
+static constexpr int NOTIFICATION_FONT_SIZE = NOTIFICATION_LINE_HEIGHT;
 static constexpr Color NOTIFICATION_COLOR = {0, 255, 255, 255};
 
 std::vector<std::string> notifications;

@@ -215,15 +215,19 @@ static std::string ValueAt(const std::string& content, size_t at, const std::str
 
 // Reads the file once for all the keys asked for, as a reader looking for one key would: byte by
 // byte from past the magic, length fields and values not skipped, a key found at the first 0xFE
-// that ends it, every search ended by 0xFD. Gives, for each key found, where its value begins.
-static std::unordered_map<std::string_view, size_t> FindValues(const std::string& content,
-                                                               const StorePairs& pairs) {
-    std::unordered_map<std::string_view, size_t> wanted;  // the keys asked for; then where found
+// that ends it, every search ended by 0xFD. Gives, for each pair, where its key's value begins
+// (npos when the key is not there).
+static std::vector<size_t> FindValues(const std::string& content, const StorePairs& pairs) {
+    std::unordered_map<std::string_view, size_t> slotOfKey;  // one slot per key, however often asked
+    slotOfKey.reserve(pairs.size());
+    std::vector<size_t> slotOfPair(pairs.size());
     size_t longest = 0;
-    for (const auto& pair : pairs) {
-        wanted.emplace(pair.first, std::string::npos);
-        longest = std::max(longest, pair.first.size());
+    for (size_t p = 0; p < pairs.size(); ++p) {
+        slotOfPair[p] = slotOfKey.emplace(pairs[p].first, slotOfKey.size()).first->second;
+        longest = std::max(longest, pairs[p].first.size());
     }
+    std::vector<size_t> foundAt(slotOfKey.size(), std::string::npos);
+
     KeyAccumulator accumulator;
     for (size_t i = MAGIC_SIZE; i < content.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(content[i]);
@@ -233,8 +237,9 @@ static std::unordered_map<std::string_view, size_t> FindValues(const std::string
             accumulator.Clear();
         } else if (c == MARK_VALUE) {
             if (!accumulator.tooLong) {
-                const auto found = wanted.find(accumulator.bytes);
-                if (found != wanted.end() && found->second == std::string::npos) found->second = i + 1;
+                const auto slot = slotOfKey.find(accumulator.bytes);
+                if (slot != slotOfKey.end() && foundAt[slot->second] == std::string::npos)
+                    foundAt[slot->second] = i + 1;
             }
             accumulator.Clear();
         } else if (c == MARK_END) {
@@ -242,7 +247,9 @@ static std::unordered_map<std::string_view, size_t> FindValues(const std::string
         }
         // 0x80 to 0xFC belong to no key and are skipped.
     }
-    return wanted;
+
+    for (size_t& slot : slotOfPair) slot = foundAt[slot];
+    return slotOfPair;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,6 +354,7 @@ static std::string WithMoreKeysSet(const std::string& image, const StorePairs& p
     const size_t oldRecords = records.size();
     records.reserve(oldRecords + pairs.size());
     std::unordered_map<std::string_view, size_t> recordOfKey;
+    recordOfKey.reserve(oldRecords + pairs.size());
     for (size_t r = 0; r < oldRecords; ++r) recordOfKey.emplace(KeyOf(records[r].head), r);
     for (size_t p = 1; p < pairs.size(); ++p) {
         const auto& [key, value] = pairs[p];
@@ -407,10 +415,10 @@ bool StoreEnsureFile() {
 bool StoreGetMany(StorePairs& keysAndDefaults) {
     std::string content;
     if (!ReadStore(content)) return false;
-    const auto valueAt = FindValues(content, keysAndDefaults);
-    for (auto& [key, value] : keysAndDefaults) {
-        const size_t at = valueAt.at(key);
-        if (at != std::string::npos) value = ValueAt(content, at, value);
+    const std::vector<size_t> valueAt = FindValues(content, keysAndDefaults);
+    for (size_t p = 0; p < keysAndDefaults.size(); ++p) {
+        std::string& value = keysAndDefaults[p].second;
+        if (valueAt[p] != std::string::npos) value = ValueAt(content, valueAt[p], value);
     }
     return true;
 }

@@ -167,7 +167,7 @@ TEST_F(HeatStreakTest, TheGunFollowsThePointerSidewaysHalfTransparentOverTheStri
     const fake::Draw* score = FindDraw(DrawKind::TEXT, "score : 4");
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->dest.x, 20.0f);
-    EXPECT_EQ(score->dest.y, 20.0f);
+    EXPECT_EQ(score->dest.y, 124.0f);
     EXPECT_EQ(score->dest.height, 28.0f);
     EXPECT_LT(fake::DrawIndex(DrawKind::TEXTURE, COP_PICTURES[copKind - 2]),
               fake::DrawIndex(DrawKind::TEXTURE, "assets/gunviewmodel.bmp"));

@@ -189,3 +189,43 @@ TEST_F(MiniGameTest, PayNearTheLimitSaturates) {
         EXPECT_EQ(player.cash, max);
     }
 }
+
+// The log never goes away and stays over everything: with five of its longest lines showing,
+// every job's score still stands clear of them all.
+TEST_F(MiniGameTest, EachScoreStaysClearOfAFullLog) {
+    const struct {
+        MiniGameId id;
+        LocationId place;
+    } jobs[] = {{PACKAGING, ABANDONED_HOUSE}, {HEAT_STREAK, ALLEY}, {TOMMY_JOB, KULT}};
+    const std::string longest =
+        "some of our k.. club members have been disobeying the rules we would appreciate your help";
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.id);
+        fake::Reset();
+        ResetGameState();
+        ResetMiniGames();
+        fake::SetSoundDuration("assets/knive.wav", 100.0);
+        StartAt(job.place, job.id);
+        PlaySound(sndKnive);  // no stab, so no bonus line is pushed in this frame
+        for (int i = 0; i < MAX_NOTIFICATIONS; ++i) PushNotification(longest);
+        Frame();
+
+        const fake::Draw* score = FindDraw(DrawKind::TEXT, "score : 0");
+        ASSERT_NE(score, nullptr);
+        const Rectangle scoreBox{
+            score->dest.x, score->dest.y,
+            static_cast<float>(MeasureText("score : 0", static_cast<int>(score->dest.height))),
+            score->dest.height};
+        int lines = 0;
+        for (const fake::Draw& draw : fake::Draws()) {
+            if (draw.kind != DrawKind::TEXT || draw.name != longest) continue;
+            ++lines;
+            const Rectangle lineBox{
+                draw.dest.x, draw.dest.y,
+                static_cast<float>(MeasureText(longest.c_str(), static_cast<int>(draw.dest.height))),
+                draw.dest.height};
+            EXPECT_FALSE(CheckCollisionRecs(scoreBox, lineBox)) << "line at y " << draw.dest.y;
+        }
+        EXPECT_EQ(lines, MAX_NOTIFICATIONS);
+    }
+}

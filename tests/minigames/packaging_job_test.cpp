@@ -155,7 +155,7 @@ TEST_F(PackagingJobTest, TheScoreIsDrawnOutsideTheClipAndEverythingElseInside) {
     ASSERT_NE(score, nullptr);
     EXPECT_FALSE(score->clipped);
     EXPECT_EQ(score->dest.x, 210.0f);
-    EXPECT_EQ(score->dest.y, 110.0f);
+    EXPECT_EQ(score->dest.y, 124.0f);
     EXPECT_EQ(score->dest.height, 24.0f);
     EXPECT_LT(fake::DrawIndex(DrawKind::TEXTURE, "assets/table.bmp"),
               fake::DrawIndex(DrawKind::TEXTURE, "assets/heroine.bmp"));

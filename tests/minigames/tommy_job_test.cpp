@@ -192,7 +192,7 @@ TEST_F(TommyJobTest, TheFigureStandsCentredOnTheFloorAndTheKnifeHangsFromThePoin
         ASSERT_NE(score, nullptr);
         EXPECT_TRUE(score->clipped);
         EXPECT_EQ(score->dest.x, 200.0f);
-        EXPECT_EQ(score->dest.y, 100.0f);
+        EXPECT_EQ(score->dest.y, 124.0f);
         EXPECT_EQ(score->dest.height, 24.0f);
         EXPECT_FLOAT_EQ(score->spacing, 0.5f);
         for (const char* picture : {"assets/basement.bmp", "assets/standingmale3.bmp", "assets/knive.bmp"}) {

@@ -235,6 +235,75 @@ TEST_F(SdlPlatformTest, MissingFilesGiveEmptyHandlesAndOneWarning) {
     EXPECT_EQ(LoadTexture("broken.bmp").id, 0u);
 }
 
+// A window of another size shows the same picture scaled: F12 still saves the picture at its
+// own size, and the pointer lands where the picture shows it, on a bar outside the picture.
+TEST_F(SdlPlatformTest, AResizedWindowKeepsThePictureItsScreenshotAndThePointer) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 400);  // wider than the picture's shape: bars left and right
+    for (int i = 0; i < 5; ++i) EmptyFrame();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 400);
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(window);
+    motion.motion.x = 400;  // the middle of the window and of the picture (640 x 400 at x 80)
+    motion.motion.y = 200;
+    Push(motion);
+    EmptyFrame();
+    EXPECT_FLOAT_EQ(GetMousePosition().x, 640.0f);
+    EXPECT_FLOAT_EQ(GetMousePosition().y, 400.0f);
+    motion.motion.x = 40;  // on the left bar
+    Push(motion);
+    EmptyFrame();
+    EXPECT_LT(GetMousePosition().x, 0.0f);
+
+    PushKey(SDL_SCANCODE_F12);
+    EmptyFrame();
+    BeginDrawing();
+    ClearBackground(Color{0, 0, 200, 255});
+    DrawRectangle(1270, 790, 10, 10, WHITE);  // the picture's last pixels, kept at full size
+    EndDrawing();
+    SDL_Surface* shot = IMG_Load("screenshot000.png");
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, WIDTH);
+    EXPECT_EQ(shot->h, HEIGHT);
+    const Pixel corner = PixelAt(shot, 1279, 799);
+    const Pixel inside = PixelAt(shot, 1268, 788);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 3 * 255);
+    EXPECT_EQ(inside.b, 200);
+    SDL_FreeSurface(shot);
+}
+
+// Pictures decode while the game loads on: one unloaded before any frame never shows, the
+// others are all there in the first frame, and closing with decodes under way is clean.
+TEST_F(SdlPlatformTest, PicturesAskedForAreAllInTheFirstFrameUnlessUnloaded) {
+    WriteBmp("red.bmp", 255, 0, 0, 255);
+    WriteBmp("green.bmp", 0, 255, 0, 255);
+    const Texture2D red = LoadTexture("red.bmp");
+    const Texture2D green = LoadTexture("green.bmp");
+    UnloadTexture(green);
+    PushKey(SDL_SCANCODE_F12);
+    EmptyFrame();
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTexturePro(red, Rectangle{0, 0, 4, 4}, Rectangle{0, 0, 40, 40}, Vector2{0, 0}, 0.0f, WHITE);
+    DrawTexturePro(green, Rectangle{0, 0, 4, 4}, Rectangle{100, 0, 40, 40}, Vector2{0, 0}, 0.0f, WHITE);
+    EndDrawing();
+    SDL_Surface* shot = IMG_Load("screenshot000.png");
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(PixelAt(shot, 20, 20).r, 255);
+    EXPECT_EQ(PixelAt(shot, 120, 20).g, 0);
+    SDL_FreeSurface(shot);
+
+    for (int i = 0; i < 8; ++i) LoadTexture("red.bmp");  // still decoding when the window closes
+}
+
 // A click quicker than a frame: pressed and down in the next frame, released in the one after.
 // A slow click: pressed, then held, then released, one frame each.
 TEST_F(SdlPlatformTest, MouseButtonEdgesFollowTheEvents) {

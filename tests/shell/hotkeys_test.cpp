@@ -1,4 +1,5 @@
-// The hotkeys on every screen: F2 saves, F3 loads, F11 flips the stored fullscreen flag.
+// The hotkeys on every screen: F2 saves, F3 loads, F11 flips the stored fullscreen flag and the
+// window with it.
 #include <algorithm>
 #include <cstdio>
 
@@ -112,12 +113,16 @@ TEST_F(HotkeysTest, F11TwiceLeavesTheFlagAndSaysSoTwice) {
         OpenScreen(screen);
         for (const bool initial : {false, true}) {
             player.fullscreen = initial;
+            Frame();
+            EXPECT_EQ(IsWindowFullscreen(), initial);
             fake::TapKey(KEY_F11);
             Frame();
             EXPECT_EQ(player.fullscreen, !initial);
+            EXPECT_EQ(IsWindowFullscreen(), !initial);
             fake::TapKey(KEY_F11);
             Frame();
             EXPECT_EQ(player.fullscreen, initial);
+            EXPECT_EQ(IsWindowFullscreen(), initial);
         }
         EXPECT_EQ(Count(FULLSCREEN), 4);
     }
@@ -137,4 +142,21 @@ TEST_F(HotkeysTest, F11ActsInTheSameFrameAsASaveAfterIt) {
         EXPECT_EQ(Count(QUICK_SAVED), 1);
         EXPECT_EQ(Count(FULLSCREEN), 1);
     }
+}
+
+// The window shows the setting whatever changed it: a quick load of a game saved fullscreen
+// turns a windowed game fullscreen again.
+TEST_F(HotkeysTest, TheWindowFollowsTheSettingAQuickLoadBrings) {
+    Start();
+    player.fullscreen = true;
+    fake::TapKey(KEY_F2);
+    Frame();
+    EXPECT_TRUE(IsWindowFullscreen());
+    fake::TapKey(KEY_F11);
+    Frame();
+    EXPECT_FALSE(IsWindowFullscreen());
+    fake::TapKey(KEY_F3);
+    Frame();
+    EXPECT_TRUE(player.fullscreen);
+    EXPECT_TRUE(IsWindowFullscreen());
 }

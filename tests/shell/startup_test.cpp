@@ -93,14 +93,16 @@ TEST_F(StartUpTest, TheQuestionIsAskedOnlyWhileTheSaveSaysItWasNotAccepted) {
     }
 }
 
-TEST_F(StartUpTest, VerticalSyncIsRequestedOnlyWhenTheStoredFullscreenIsOff) {
+// The stored setting opens the window fullscreen, without vertical sync; off, it asks for sync.
+TEST_F(StartUpTest, TheStoredFullscreenOpensFullscreenAndOffAsksForVerticalSync) {
     for (const bool fullscreen : {false, true}) {
         SCOPED_TRACE(fullscreen ? "fullscreen" : "windowed");
         fake::Reset();
         ResetGameState();
         WriteFile("savegame.vlm", StoreFile({{"sawWarning", "1"}, {"fullscreen", fullscreen ? "1" : "0"}}));
         Start();
-        EXPECT_EQ(fake::ConfigFlags(), fullscreen ? 0u : static_cast<unsigned>(FLAG_VSYNC_HINT));
+        EXPECT_EQ(fake::ConfigFlags(), static_cast<unsigned>(fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT));
+        EXPECT_EQ(IsWindowFullscreen(), fullscreen);
         EXPECT_EQ(GetScreenWidth(), 1280);
         EXPECT_EQ(GetScreenHeight(), 800);
     }

@@ -2,10 +2,11 @@
 // write leaves the old file as it was.
 #include "store/store.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -290,7 +291,12 @@ TEST_F(StoreTest, AForeignFileWhoseBackupCannotBeMadeIsLeftAlone) {
 }
 
 TEST_F(StoreTest, ASaveThatIsThereButCannotBeReadIsLeftAlone) {
-    for (const bool loop : {false, true}) {
+#ifdef _WIN32
+    const bool loops[] = {false};  // only administrators may make links on Windows
+#else
+    const bool loops[] = {false, true};
+#endif
+    for (const bool loop : loops) {
         SCOPED_TRACE(loop ? "a link to itself" : "a folder");
         std::filesystem::remove_all(FILE_NAME);
         if (loop)
@@ -306,7 +312,9 @@ TEST_F(StoreTest, ASaveThatIsThereButCannotBeReadIsLeftAlone) {
     }
 }
 
-// A full disk in the middle of the write, played by a file size limit in a child process.
+#ifndef _WIN32
+// A full disk in the middle of the write, played by a file size limit in a child process
+// (POSIX only: Windows has neither fork nor file size limits).
 TEST_F(StoreTest, AFullDiskInTheMiddleOfAWriteLeavesTheOldFile) {
     const std::string before = StoreFile({{"a", "1"}, {"b", "2"}});
     WriteFile(FILE_NAME, before);
@@ -328,6 +336,7 @@ TEST_F(StoreTest, AFullDiskInTheMiddleOfAWriteLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(FILE_NAME), before);
     EXPECT_FALSE(FileExists(TEMP_NAME));
 }
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Many keys in one rewrite, many keys in one reading
