@@ -30,7 +30,9 @@ if [ -z "$display" ]; then
     if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
   done
 fi
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Only the built-in fonts: the system's question box cannot be drawn there, so a first start
+# asks in the game's own window, which is the picture wanted.
+Xvfb "$display" -fp built-ins -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -87,6 +89,15 @@ quick_click() {
 }
 
 echo "screenshots into $out"
+
+# --- A first start: the question in the game's window; Return answers Yes.
+new_game_folder
+start_game
+move "${NOWHERE[@]}"
+shot 00-first-run-question
+key Return
+sleep 3  # the assets load before the next frame can notice the close request
+close_game
 
 # --- The menu, the credits and the phone call of a new game.
 fresh_save 0

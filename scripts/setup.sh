@@ -12,7 +12,8 @@ PLAY_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils xauth procps python3
+  # the X server of the end-to-end tests, with the core fonts that SDL's message box draws with
+  xvfb xfonts-base xdotool x11-utils xauth procps python3
   openbox  # a window manager for the window test: frames and fullscreen
 )
 
@@ -30,5 +31,7 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another installation may hold the package lock for a while: wait for it rather than fail.
+APT=(apt-get -o DPkg::Lock::Timeout=600)
+$SUDO "${APT[@]}" update -qq
+$SUDO "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

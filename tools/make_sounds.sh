@@ -81,7 +81,7 @@ concat() { # out in...
 loop_crossfade() { # in out length fade
     local in=$1 out=$2 length=$3 fade=$4
     local body
-    body=$(echo "$length - $fade" | bc -l)
+    body=$(calc "$length - $fade")
     sx "$in" head.wav trim 0 "$fade" fade q "$fade"
     sx "$in" tail.wav trim "$length" "$fade" fade q 0 "$fade" "$fade"
     mixdown seam.wav head.wav 1 tail.wav 1
@@ -95,6 +95,11 @@ fit() { # in out seconds
     sx "$1" fit_padded.wav pad 0 "$3"
     sx fit_padded.wav "$2" trim 0 "$3"
 }
+
+# Arithmetic on decimals, done by awk: calc prints the value of an expression (^ is a power,
+# log and sin as in C), holds tells whether a comparison is true.
+calc() { awk "BEGIN { printf \"%.10f\", $1 }"; }
+holds() { awk "BEGIN { exit !($1) }"; }
 
 # Deterministic random numbers for placing crackles and clicks: awk with a fixed seed.
 random_table() { # seed count -> count lines of a number in [0, 1)
@@ -179,11 +184,11 @@ sound_spin() {
     local parts=() i=0 t=0 gap
     local -a r
     mapfile -t r < <(random_table 5 100)
-    while (( $(echo "$t < $stop" | bc -l) )); do
-        gap=$(echo "0.04 + 0.17 * ($t / $stop)^3 - 0.006" | bc -l)
-        sx tick.wav "tick_$i.wav" vol "$(echo "0.7 + ${r[i]} * 0.3" | bc -l)" pad 0 "$gap"
+    while holds "$t < $stop"; do
+        gap=$(calc "0.04 + 0.17 * ($t / $stop)^3 - 0.006")
+        sx tick.wav "tick_$i.wav" vol "$(calc "0.7 + ${r[i]} * 0.3")" pad 0 "$gap"
         parts+=("tick_$i.wav")
-        t=$(echo "$t + $gap + 0.006" | bc -l)
+        t=$(calc "$t + $gap + 0.006")
         i=$((i + 1))
     done
     concat clicks.wav "${parts[@]}"
@@ -212,19 +217,19 @@ sound_plastic() {
     local -a r
     mapfile -t r < <(random_table 17 200)
     local t=0
-    while (( $(echo "$t < $len - 0.03" | bc -l) )); do
+    while holds "$t < $len - 0.03"; do
         local k=$((i * 4))
         local dur gap centre vol
-        dur=$(echo "0.004 + ${r[k]} * 0.014" | bc -l)
+        dur=$(calc "0.004 + ${r[k]} * 0.014")
         # Crackles come in bursts: mostly close together, now and then a longer pause.
-        gap=$(echo "0.001 - l(1 - ${r[k + 1]} * 0.999) * 0.008" | bc -l)
-        centre=$(echo "2500 + ${r[k + 2]} * 5000" | bc -l)
+        gap=$(calc "0.001 - log(1 - ${r[k + 1]} * 0.999) * 0.008")
+        centre=$(calc "2500 + ${r[k + 2]} * 5000")
         # Loudest in the middle of the squeeze.
-        vol=$(echo "(0.35 + ${r[k + 3]} * 0.65) * (0.4 + 0.6 * s(3.14159 * $t / $len))" | bc -l)
+        vol=$(calc "(0.35 + ${r[k + 3]} * 0.65) * (0.4 + 0.6 * sin(3.14159 * $t / $len))")
         sx -n -r $RATE -c 1 -b 32 -e floating-point "c_$i.wav" \
             synth "$dur" whitenoise gain -8 bandpass "$centre" 1.2q fade h 0.0005 "$dur" 0.003 vol "$vol" pad 0 "$gap"
         parts+=("c_$i.wav")
-        t=$(echo "$t + $dur + $gap" | bc -l)
+        t=$(calc "$t + $dur + $gap")
         i=$((i + 1))
     done
     concat crackles.wav "${parts[@]}"
@@ -251,9 +256,9 @@ cry() { # which
     length=$(soxi -D trimmed.wav)
     # bend works on whole frames: the padding lets it reach the end of the cry.
     sx trimmed.wav -r $RATE -b 32 -e floating-point cry.wav gain -10 rate -v $RATE pad 0 0.3 \
-        bend 0.05,"$bend","$(echo "$length * 0.8" | bc -l)" \
+        bend 0.05,"$bend","$(calc "$length * 0.8")" \
         overdrive 4 reverb 20 50 40
-    sx cry.wav cry_short.wav trim 0 "$(echo "$length + 0.12" | bc -l)" fade h 0.005 0 0.08
+    sx cry.wav cry_short.wav trim 0 "$(calc "$length + 0.12")" fade h 0.005 0 0.08
     finish cry_short.wav $EFFECT_PEAK_DB
 }
 sound_female_pain() { cry female; }
@@ -308,7 +313,7 @@ music_menutheme() {
     bars=$(sed -n 's/^% loop-bars: *//p' "$SRC/menutheme.abc")
     bpm=$(sed -n 's|^Q: *1/4=||p' "$SRC/menutheme.abc")
     beats_per_bar=$(sed -n 's|^M: *\([0-9]*\)/4.*|\1|p' "$SRC/menutheme.abc")
-    length=$(echo "$bars * $beats_per_bar * 60 / $bpm" | bc -l)
+    length=$(calc "$bars * $beats_per_bar * 60 / $bpm")
     sx -t f32 -L -r $RATE -c 2 band.raw -b 32 -e floating-point roomy.wav gain -n -6 reverb 25 50 60 100 0 -2
     sx roomy.wav menutheme.wav trim "$length" "$length"
     MP3_KBPS=160 finish menutheme.wav $MUSIC_PEAK_DB
@@ -332,8 +337,8 @@ music_ambience() {
         sx -n -r $RATE -c 1 -b 32 -e floating-point "car_raw_$i.wav" \
             synth "$dur" pinknoise synth "$dur" sawtooth mix 70/55 gain -12 bandpass 650 0.6q lowpass 2500 gain -n -3
         local half
-        half=$(echo "$dur / 2" | bc -l)
-        sx "car_raw_$i.wav" "car_$i.wav" gain -12 bend 0,-150,"$(echo "$dur * 0.9" | bc -l)" fade q "$half" "$dur" "$half" \
+        half=$(calc "$dur / 2")
+        sx "car_raw_$i.wav" "car_$i.wav" gain -12 bend 0,-150,"$(calc "$dur * 0.9")" fade q "$half" "$dur" "$half" \
             fade q 0.5 "$dur" 0.5 vol "$vol" pad "$start" 0
         cars+=("car_$i.wav" 1)
     done <<'EOF'

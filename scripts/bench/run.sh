@@ -79,8 +79,8 @@ tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_game"
 
 # --- The game: the intro's text, and the screens that always move ---------------------------
 # A fresh game: "Play" rings the phone; once the call is over the intro's text stays still.
-# Then Space starts the game at work: the work shift and the alley's heat streak move on
-# every frame, played by xdotool while measured.
+# Then a game at work: the work shift and the alley's heat streak move on every frame, played
+# by xdotool while measured.
 start_game_at() {  # SAVE-ARGS...: the game in $game with this save, its pid in $pid, window in $wid
   python3 scripts/e2e/vlm.py write "$game/savegame.vlm" "$@"
   (cd "$game" && exec ./indebt >>"$work/game.log" 2>&1) &
@@ -97,7 +97,9 @@ start_game_at() {  # SAVE-ARGS...: the game in $game with this save, its pid in 
 INTRO_CALL_SECONDS=27  # the ring and the wife's call, after which the text shows
 start_game_at sawWarning=1 health=0 debt=0 cash=0 currentlocation=0 inv_count=0 loc_count=0 fullscreen=0
 click 60 180; park; sleep "$INTRO_CALL_SECONDS"; cpu_samples "$pid" "$work/cpu_intro_text"
-xdotool windowfocus "$wid"; xdotool key --window "$wid" space; sleep 0.5
+kill -TERM "$pid"; wait "$pid"
+start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 fullscreen=0
+click 60 180                                                                  # "Play": at work
 # The work shift: its station clicked every half second, which opens it again whenever a
 # missed item has ended it, so it runs nearly all the time.
 keep_shift_running() {
@@ -146,13 +148,12 @@ for mode in window fullscreen; do
   flag=0; [ "$mode" = fullscreen ] && flag=1
   (
     export DISPLAY=$small_display
-    start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=3 inv_count=0 loc_count=0 \
+    start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 \
       fullscreen=$flag
     xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
     cpu_samples "$pid" "$work/cpu_${mode}_title"
     small_click 60 180; xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
     cpu_samples "$pid" "$work/cpu_${mode}_home"
-    small_click 52 732; small_click 136 633
     at_picture() { at "$1" "$2"; }
     keep_shift_running &
     cpu_samples "$pid" "$work/cpu_${mode}_work_shift"
@@ -168,7 +169,7 @@ floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawin
   local name=$1
   shift
   date +%s%N >"$work/floor_start_$name"
-  build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 3)) "$work/frames_floor_$name" "$@" &
+  build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 8)) "$work/frames_floor_$name" "$@" &
   local fpid=$!
   sleep 2
   cpu_samples "$fpid" "$work/cpu_floor_$name"
@@ -195,7 +196,16 @@ floor_run home 4 "$assets/bar.bmp" "$assets/standingmale1.bmp@206,337,200,300" "
 # --- Logic alone and saves ----------------------------------------------------------------
 build/scripts/bench/indebt_logic_bench --benchmark_format=json --benchmark_min_time=0.5 \
   >"$work/logic.json" 2>/dev/null
+# Saves on the disk the game runs from (a folder in build/); the syncs of 50 quick saves
+# counted by strace when it is there.
 (cd build && scripts/bench/indebt_save_bench --benchmark_format=json >"$work/save.json" 2>/dev/null)
+if command -v strace >/dev/null; then
+  (cd build && strace -f -qq -o "$work/save.trace" -e trace=fsync,fdatasync,sync_file_range \
+    scripts/bench/indebt_save_bench --benchmark_filter='^BM_QuickSave/' >/dev/null 2>"$work/save.count")
+  syncs=$(grep -cE '(fsync|fdatasync|sync_file_range)\(' "$work/save.trace")
+  saves=$(awk '/saves made/ {print $3}' "$work/save.count")
+  echo "$syncs $saves" >"$work/save.syncs"
+fi
 
 # --- Report -------------------------------------------------------------------------------
 python3 - "$work" "$start_ns" "$first_ns" "$game_peak" "$floor_peak_one" "$floor_peak_two" \
@@ -241,11 +251,25 @@ def floor_first(name):
     return (int(open(f"{work}/floor_first_{name}").read()) - start) / 1e6
 p(f"| Exec to first presented frame (game: all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms "
   f"| {floor_first('one'):.0f} ms (1 picture), {floor_first('all'):.0f} ms (all 31) | within 400 ms |")
-save = {b["name"]: b for b in json.load(open(f"{work}/save.json"))["benchmarks"]}
-s = save["BM_SaveGame/min_time:2.000"] if "BM_SaveGame/min_time:2.000" in save else next(v for k, v in save.items() if k.startswith("BM_SaveGame"))
-l = next(v for k, v in save.items() if k.startswith("BM_LoadGame"))
-p(f"| SaveGame (quick save, 8 crash-safe rewrites with their syncs) | {s['real_time']:.2f} {s['time_unit']} | | under 20 ms |")
-p(f"| LoadGame | {l['real_time']:.1f} {l['time_unit']} | | |")
+save = {}
+for b in json.load(open(f"{work}/save.json"))["benchmarks"]:
+    save[(b["run_name"].split("/")[0], b.get("aggregate_name", ""))] = b
+def ms(name, aggregate=""):
+    b = save[(name, aggregate)]
+    return b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
+p(f"| Quick save (SaveGame, the usual record: one rewrite of the file), median / worst of 50 "
+  f"| {ms('BM_QuickSave', 'median'):.2f} ms / {ms('BM_QuickSave', 'worst'):.2f} ms | | median under 41.7 ms |")
+try:
+    syncs, saves = open(f"{work}/save.syncs").read().split()
+    p(f"| Syncs per quick save (strace: fsync, fdatasync, sync_file_range) | {int(syncs) / int(saves):.2f} "
+      f"({syncs} in {saves} saves) | | at most 2 |")
+except (OSError, ValueError):
+    p("| Syncs per quick save | not counted: strace is not installed | | at most 2 |")
+p(f"| LoadGame, the usual record | {ms('BM_QuickLoad') * 1000:.1f} us | | |")
+p(f"| SaveGame, 100000 inventory entries, median / worst of 10 "
+  f"| {ms('BM_SaveLongestList', 'median'):.0f} ms / {ms('BM_SaveLongestList', 'worst'):.0f} ms | | under 1 s |")
+p(f"| LoadGame, 100000 inventory entries, median / worst of 10 "
+  f"| {ms('BM_LoadLongestList', 'median'):.0f} ms / {ms('BM_LoadLongestList', 'worst'):.0f} ms | | under 1 s |")
 logic = json.load(open(f"{work}/logic.json"))["benchmarks"]
 for b in logic:
     ns = b["real_time"] if b["time_unit"] == "ns" else b["real_time"] * 1000
@@ -286,7 +310,7 @@ for label, g, f, target in rows:
 p("")
 p("On a 1024 x 600 screen with a window manager, the picture scaled to the window:")
 p("")
-p("| Window | Title at rest | Home at rest | Work shift | Frame interval median / worst |")
+p("| Window | Title at rest | A place (work) at rest | Work shift | Frame interval median / worst |")
 p("|---|---|---|---|---|")
 for mode in ("window", "fullscreen"):
     size = open(f"{work}/size_{mode}").read().strip()

@@ -19,7 +19,7 @@ static const char* const BACK_TEXT = "Back";
 static const char* const SCORE_PREFIX = "score : ";
 
 void UpdateDrawMiniGame() {
-    // 1.-4. Read the id and run its game; 0 and the never-assigned 2 run nothing.
+    // Read the id and run its game; 0 and the never-assigned 2 run nothing.
     switch (static_cast<int>(activeMiniGame)) {
         case NONE:
         case UNASSIGNED_ID:

@@ -41,15 +41,15 @@ static void Spin() {
 }
 
 void UpdateDrawSlots() {
-    // 1. The spinning picture for as long as the spin sound plays.
+    // The spinning picture for as long as the spin sound plays.
     DrawTextureWhole(IsSoundPlaying(sndSpin) ? texSlots2 : texSlots1, MACHINE_RECT);
 
-    // 2.-4. The machine is the hotspot; a click spins when there is money and no spin running.
+    // The machine is the hotspot; a click spins when there is money and no spin running.
     const int s = HotspotState(MACHINE_RECT, Vector2{0.0f, 0.0f});
     if (s == HOTSPOT_HOVER) DrawHoverLabel(SPIN_LABEL);
     if (s == HOTSPOT_CLICKED && player.cash > SPIN_MIN_CASH && !IsSoundPlaying(sndSpin)) Spin();
 
-    // 5. "Close" pays nothing: the spins already moved the money.
+    // "Close" pays nothing: the spins already moved the money.
     const Rectangle close = {CLOSE_X, GetScreenHeight() - CLOSE_INSET, CLOSE_WIDTH, CLOSE_HEIGHT};
     if (GuiButton(close, CLOSE_TEXT)) activeMiniGame = NONE;
 }

@@ -40,7 +40,7 @@ static bool Caught(Vector2 item, Rectangle box) {
 }
 
 void UpdateDrawWorkShift() {
-    // 1. Advance or spawn, never both: the spawning frame itself does not count down.
+    // Advance or spawn, never both: the spawning frame itself does not count down.
     const float dt = GetFrameTime();
     if (spawnTimer > 0.0f) {
         spawnTimer -= dt;
@@ -52,7 +52,7 @@ void UpdateDrawWorkShift() {
         fallingItems.push_back(Vector2{x, SPAWN_Y});
     }
 
-    // 2. "Back": a clean list and the starting speed; catches were paid as they happened.
+    // "Back": a clean list and the starting speed; catches were paid as they happened.
     if (BackButton()) {
         activeMiniGame = NONE;
         fallingItems.clear();
@@ -60,17 +60,17 @@ void UpdateDrawWorkShift() {
         return;
     }
 
-    // 3.-4. The factory over the play area.
+    // The factory over the play area.
     BeginPlayAreaClip();
     DrawTextureWhole(texFactoryBackground, PLAY_AREA);
 
-    // 5. The box follows the pointer sideways only.
+    // The box follows the pointer sideways only.
     const float w = texBox.width * BOX_SCALE;
     const float h = texBox.height * BOX_SCALE;
     const Rectangle catcherRect = {FollowPointer(w, h).x, BOX_Y, w, h};
     DrawTextureWhole(texBox, catcherRect);
 
-    // 6. Each item: a lost one ends the shift but the pass goes on and the item stays listed.
+    // Each item: a lost one ends the shift but the pass goes on and the item stays listed.
     for (size_t i = 0; i < fallingItems.size();) {
         const Vector2 item = fallingItems[i];
         if (item.y > END_LINE_Y) {
@@ -87,6 +87,6 @@ void UpdateDrawWorkShift() {
         ++i;
     }
 
-    // 7.
+    // Done with the play area's clip.
     EndScissorMode();
 }

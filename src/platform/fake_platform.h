@@ -55,12 +55,15 @@ void SetMissing(const std::string& file);
 void SetAllMissing(bool missing);  // as if the assets folder were absent
 void SetSoundDuration(const std::string& file, double seconds);
 
-// The answer the warning box gives (MESSAGE_BOX_YES by default); how often it was shown and
-// what it said.
+// The answer the warning box gives (MESSAGE_BOX_YES by default, MESSAGE_BOX_FAILED for a box
+// that cannot be shown); how often it was shown and what it said.
 void SetMessageBoxAnswer(int answer);
 int MessageBoxCount();
 std::string MessageBoxCaption();  // of the last box shown
 std::string MessageBoxText();
+
+// A machine with no screen: InitWindow opens nothing.
+void SetNoScreen();
 
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
 // until ClearAudio.
@@ -70,6 +73,7 @@ void ClearAudio();
 std::vector<std::string> LoadedFiles();    // in load order
 std::vector<std::string> UnloadedFiles();  // in release order
 bool WindowOpen();
+int WindowOpenings();  // how many InitWindow calls opened a window
 bool AudioDeviceOpen();
 unsigned int ConfigFlags();
 int ExitKey();

@@ -103,6 +103,7 @@ enum ConfigFlags {
 void SetConfigFlags(unsigned int flags);
 // The game draws a width x height picture; the resizable window shows it scaled to fit.
 void InitWindow(int width, int height, const char* title);
+bool IsWindowReady();  // the last InitWindow opened a window on a screen, and it is still open
 void CloseWindow();
 void ToggleFullscreen();  // desktop fullscreen and back
 bool IsWindowFullscreen();
@@ -217,6 +218,7 @@ enum MessageBoxAnswer {
 };
 
 // A Yes/No box with a warning icon; Return answers Yes, there is no close answer.
+// MESSAGE_BOX_FAILED when no box can be shown on this machine.
 int ShowYesNoWarningBox(const char* caption, const char* text);
 
 // ---------------------------------------------------------------------------------------------

@@ -54,6 +54,8 @@ struct FakeState {
     std::map<unsigned int, Asset> assets;
     unsigned int nextId = 1;
     bool windowOpen = false;
+    bool noScreen = false;
+    int windowOpenings = 0;
     bool audioOpen = false;
     unsigned int flags = 0;
     bool fullscreen = false;
@@ -123,6 +125,7 @@ void SetSoundDuration(const std::string& file, double seconds) {
 }
 
 void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
+void SetNoScreen() { state.noScreen = true; }
 int MessageBoxCount() { return state.messageBoxCount; }
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
 std::string MessageBoxText() { return state.messageBoxText; }
@@ -133,6 +136,7 @@ void ClearAudio() { state.audio.clear(); }
 std::vector<std::string> LoadedFiles() { return state.loaded; }
 std::vector<std::string> UnloadedFiles() { return state.unloaded; }
 bool WindowOpen() { return state.windowOpen; }
+int WindowOpenings() { return state.windowOpenings; }
 bool AudioDeviceOpen() { return state.audioOpen; }
 unsigned int ConfigFlags() { return state.flags; }
 int ExitKey() { return state.exitKey; }
@@ -174,12 +178,15 @@ bool Drew(DrawKind kind, const std::string& name) { return DrawIndex(kind, name)
 void SetConfigFlags(unsigned int flags) { state.flags |= flags; }
 
 void InitWindow(int width, int height, const char*) {
+    if (state.noScreen) return;
+    ++state.windowOpenings;
     state.windowOpen = true;
     state.fullscreen = (state.flags & FLAG_FULLSCREEN_MODE) != 0;
     state.screenWidth = width;
     state.screenHeight = height;
 }
 
+bool IsWindowReady() { return state.windowOpen; }
 void CloseWindow() { state.windowOpen = false; }
 void ToggleFullscreen() {
     if (state.windowOpen) state.fullscreen = !state.fullscreen;

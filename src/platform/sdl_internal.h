@@ -22,6 +22,10 @@ void SdlRedrawNextFrame();
 // A pointer at a point of the window to the picture's coordinates.
 Vector2 SdlWindowPointToPicture(int x, int y);
 
+// Leaves out the video drivers that show no window, unless SDL_VIDEODRIVER names its own;
+// called before each start of SDL's video.
+void SdlChooseVideoDrivers();
+
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;
 

@@ -44,10 +44,11 @@ static void EndWhileAsking(int signalNumber) {
 // there and then, as they would any other.
 int ShowYesNoWarningBox(const char* caption, const char* text) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SdlChooseVideoDrivers();
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     if (started != 0) {
-        std::fprintf(stderr, "warning: cannot show the question: %s\n", SDL_GetError());
+        std::fprintf(stderr, "info: cannot show the question box: no display\n");
         return MESSAGE_BOX_FAILED;
     }
     struct sigaction ending {};
@@ -65,7 +66,7 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
     int answer = -1;
     while (answer == -1) {
         if (SDL_ShowMessageBox(&box, &answer) != 0) {
-            std::fprintf(stderr, "warning: cannot show the question: %s\n", SDL_GetError());
+            std::fprintf(stderr, "info: cannot show the question box: %s\n", SDL_GetError());
             answer = MESSAGE_BOX_FAILED;
         }
     }

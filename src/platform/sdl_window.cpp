@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -117,6 +118,35 @@ static bool FitShownWindow() {
     return true;
 }
 
+// Unless SDL_VIDEODRIVER names the video drivers, SDL tries every one it has, down to those
+// that draw into memory: without a screen the game would then run where nobody sees it. So
+// the drivers tried are those that show a window, and Wayland only where a Wayland display can
+// be reached at all (trying it elsewhere only prints a complaint about XDG_RUNTIME_DIR).
+void SdlChooseVideoDrivers() {
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+    const char* waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
+    const bool wayland =
+        SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (waylandDisplay != nullptr && waylandDisplay[0] == '/');
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || (name == "wayland" && !wayland)) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
+}
+
+// The one line a player reads when there is no window at all.
+static void NoScreen() {
+    const char* display = SDL_getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "error: the game's window cannot be opened: %s%s. Start the game in a desktop session, "
+                 "or set DISPLAY to a running X server.\n",
+                 display != nullptr ? "no X server answers at DISPLAY=" : "no display, DISPLAY is not set",
+                 display != nullptr ? display : "");
+    sdlQuitRequested = true;
+}
+
 void InitWindow(int width, int height, const char* title) {
     // A touch counts as the left mouse button; SIGINT and SIGTERM arrive as SDL_QUIT.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -128,9 +158,9 @@ void InitWindow(int width, int height, const char* title) {
     nextDeadline = startTime;
     SetRandomSeed(static_cast<unsigned int>(std::chrono::system_clock::now().time_since_epoch().count()));
 
+    SdlChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "error: cannot start the video system: %s\n", SDL_GetError());
-        sdlQuitRequested = true;
+        NoScreen();
         return;
     }
     const PixelRect size = OpeningSize(0, width, height, 0, 0);
@@ -159,6 +189,8 @@ void InitWindow(int width, int height, const char* title) {
 
     SdlReadMousePosition();
 }
+
+bool IsWindowReady() { return sdlRenderer != nullptr; }
 
 void CloseWindow() {
 #ifdef INDEBT_FRAME_LOG

@@ -1,6 +1,6 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music and the hotkeys.
+// mini-game, the notification log, the music, the hotkeys and word of a save that failed.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -13,6 +13,8 @@
 #include "world/world.h"
 
 static const char* const WINDOW_TITLE = " ";  // a blank title bar
+static const char* const SAVE_FAILED_TEXT = "could not save the game.";
+static const char* const LOAD_FAILED_TEXT = "could not read the saved game.";
 
 // The buttons' look, as 0xRRGGBBAA.
 static constexpr struct {
@@ -31,23 +33,51 @@ static constexpr struct {
 
 Camera2D worldCamera = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
+// The stored setting opens the window fullscreen, and without it asks for vertical sync; then
+// the window, its pacing and no exit key.
+static void OpenGameWindow() {
+    SetConfigFlags(player.fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT);
+    InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
+    SetTargetFPS(TARGET_FPS);
+    SetExitKey(KEY_NULL);
+}
+
+static void SetButtonStyle() {
+    for (const auto& style : BUTTON_STYLE)
+        GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+}
+
+// The question where the system's box cannot be shown: in the game's window, which is opened
+// for it and stays open for the game after a Yes.
+static WarningAnswer AskInGameWindow() {
+    OpenGameWindow();
+    if (!IsWindowReady()) return FAILED;
+    SetButtonStyle();
+    WarningAnswer answer = ASKING;
+    while (answer == ASKING) answer = UpdateDrawWarningWindow();
+    return answer;
+}
+
 bool StartUp() {
     // Progress first, so the next steps see the stored values.
     LoadGame();
 
-    // The first-run question; anything but Yes ends the program before a window exists.
+    // The first-run question, in the system's box or else in the game's window. Anything but
+    // Yes ends the program before the game's first frame, having saved nothing.
     if (!player.sawWarning) {
-        if (ShowContentWarning() != YES) return false;
+        WarningAnswer answer = ShowContentWarning();
+        if (answer == FAILED) answer = AskInGameWindow();
+        if (answer != YES) {
+            if (IsWindowReady()) CloseWindow();
+            return false;
+        }
         player.sawWarning = true;
     }
 
-    // The stored setting opens the window fullscreen, and without it asks for vertical sync.
-    SetConfigFlags(player.fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT);
-
-    // Window, pacing, no exit key, the world camera.
-    InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
-    SetTargetFPS(TARGET_FPS);
-    SetExitKey(KEY_NULL);
+    // The window, unless the question already opened it. Without one there is no game: the
+    // platform has said why.
+    if (!IsWindowReady()) OpenGameWindow();
+    if (!IsWindowReady()) return false;
     worldCamera = Camera2D{{SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
     // Audio device, then every picture, sound and music stream.
@@ -57,8 +87,7 @@ bool StartUp() {
     for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
 
     // The buttons' look.
-    for (const auto& style : BUTTON_STYLE)
-        GuiSetStyle(style.control, style.property, static_cast<int>(style.value));
+    SetButtonStyle();
     return true;
 }
 
@@ -78,6 +107,13 @@ static void UpdateMusic() {
     }
 }
 
+// A save or load that failed is said once, when its run of failures begins; the game plays on.
+static void SayOnce(SaveTrouble& trouble, const char* text) {
+    if (trouble != TROUBLE_UNSAID) return;
+    PushNotification(text);
+    trouble = TROUBLE_SAID;
+}
+
 void RunFrame() {
     BeginDrawing();
     BeginMode2D(worldCamera);
@@ -89,6 +125,8 @@ void RunFrame() {
     DrawNotifications();
     UpdateMusic();
     HandleHotkeys();
+    SayOnce(loadTrouble, LOAD_FAILED_TEXT);
+    SayOnce(saveTrouble, SAVE_FAILED_TEXT);
     EndDrawing();
 }
 

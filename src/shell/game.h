@@ -13,7 +13,8 @@ inline constexpr int TARGET_FPS = 24;
 extern Camera2D worldCamera;
 
 // Loads the save, asks the first-run question when due, opens the window and the audio
-// device and loads every asset. False when the question was declined: nothing was opened.
+// device and loads every asset. False when the question was declined or no window can be
+// opened: then nothing is left open and nothing was saved.
 bool StartUp();
 
 // True while neither the window was closed nor "Quit" chosen.

@@ -10,6 +10,8 @@ bool mapOpen = false;
 bool ringStarted = false;
 bool dialogueStarted = false;
 bool introTextShown = false;
+SaveTrouble saveTrouble = TROUBLE_NONE;
+SaveTrouble loadTrouble = TROUBLE_NONE;
 
 int32_t AddMoney(int32_t amount, int64_t change) {
     const int64_t sum = static_cast<int64_t>(amount) + change;
@@ -26,4 +28,6 @@ void ResetGameState() {
     ringStarted = false;
     dialogueStarted = false;
     introTextShown = false;
+    saveTrouble = TROUBLE_NONE;
+    loadTrouble = TROUBLE_NONE;
 }

@@ -57,6 +57,17 @@ extern bool ringStarted;
 extern bool dialogueStarted;
 extern bool introTextShown;
 
+// Whether the save file cannot be written or read: a save or load that fails when the one
+// before worked leaves its trouble unsaid, the shell says it in the log once and marks it said,
+// and the next one that works clears it.
+enum SaveTrouble : int32_t {
+    TROUBLE_NONE = 0,
+    TROUBLE_UNSAID = 1,
+    TROUBLE_SAID = 2,
+};
+extern SaveTrouble saveTrouble;
+extern SaveTrouble loadTrouble;
+
 // Money changes saturate at the limits of a 32-bit fortune instead of wrapping around.
 int32_t AddMoney(int32_t amount, int64_t change);
 

@@ -12,14 +12,13 @@ static const char* const QUICK_LOADED_TEXT = "quick loaded!";
 static const char* const FULLSCREEN_TEXT = "fullscreen was disabled as a quick fix.";
 
 void HandleHotkeys() {
-    // Quick save; a save in this frame leaves F3 unlooked at.
+    // Quick save; a save in this frame leaves F3 unlooked at. Only a save that worked is
+    // confirmed: a failed one is told of by the shell.
     if (IsKeyPressed(KEY_F2)) {
-        PushNotification(QUICK_SAVED_TEXT);
-        SaveGame();
+        if (SaveGame()) PushNotification(QUICK_SAVED_TEXT);
     } else if (IsKeyPressed(KEY_F3)) {
         // Otherwise quick load; the game mode is not saved, so the screen stays.
-        PushNotification(QUICK_LOADED_TEXT);
-        LoadGame();
+        if (LoadGame()) PushNotification(QUICK_LOADED_TEXT);
     }
 
     // F11 flips the fullscreen setting, which also decides vertical sync at the next start.

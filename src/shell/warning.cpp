@@ -1,6 +1,7 @@
 // The first-run question: is the player fine with a parody? A native Yes/No box with a
 // warning icon, shown before any window exists; on Windows the system's own message box,
-// elsewhere the platform layer's.
+// elsewhere the platform layer's. A machine that cannot show the box gets the question in the
+// game's own window instead (warning_window.cpp).
 #include "warning.h"
 
 // windows.h and the platform layer name some things alike, so each platform takes only its own.
@@ -28,21 +29,17 @@ const char* const WARNING_TEXT =
     "inspirovano serii QVR\n"
     "inspired by the QVR series";
 
-// What the box returned, as the game's answer.
+// What the box returned, as the game's answer. A box that could not be shown is no answer at
+// all: FAILED, never NO.
 static const struct {
     int box;
     WarningAnswer answer;
 } BOX_ANSWERS[] = {
 #ifdef _WIN32
-    {IDOK, OK},
-    {IDCANCEL, CANCEL},
-    {IDYES, YES},
-    {IDNO, NO},
+    {0, FAILED}, {IDOK, OK}, {IDCANCEL, CANCEL}, {IDYES, YES}, {IDNO, NO},
 #else
-    {MESSAGE_BOX_OK, OK},
-    {MESSAGE_BOX_CANCEL, CANCEL},
-    {MESSAGE_BOX_YES, YES},
-    {MESSAGE_BOX_NO, NO},
+    {MESSAGE_BOX_FAILED, FAILED}, {MESSAGE_BOX_OK, OK}, {MESSAGE_BOX_CANCEL, CANCEL},
+    {MESSAGE_BOX_YES, YES},       {MESSAGE_BOX_NO, NO},
 #endif
 };
 
@@ -55,23 +52,22 @@ static WarningAnswer AnswerFromBox(int box) {
 #ifdef _WIN32
 
 bool Utf8ToWide(const char* text, std::wstring& wide) {
-    // 1.-2. Units needed, the terminating NUL included.
+    // The units needed, the terminating NUL included.
     const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     if (n < 1) return false;
-    // 3.-4. Convert into a buffer of that size.
+    // Then the conversion into a buffer of that size.
     wide.assign(static_cast<size_t>(n), L'\0');
     return MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n) > 0;
 }
 
 WarningAnswer ShowContentWarning() {
-    // 1.-2. Both texts in UTF-16, or no box at all.
+    // Both texts in UTF-16, or no box at all.
     std::wstring question, caption;
     if (!Utf8ToWide(WARNING_TEXT, question)) return FAILED;
     if (!Utf8ToWide(WARNING_CAPTION, caption)) return FAILED;
-    // 3. Modal to the whole task: no game window exists yet to own it.
+    // Modal to the whole task: no game window exists yet to own it.
     const int box =
         MessageBoxW(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING | MB_TASKMODAL);
-    // 4. The answer.
     return AnswerFromBox(box);
 }
 

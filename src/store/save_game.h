@@ -1,5 +1,7 @@
 // The save game: every persistent field of the player record under its own key in the store.
 #pragma once
 
-void SaveGame();
-void LoadGame();
+// Each returns false when the save file could not be written or read; the failure is also
+// left in saveTrouble or loadTrouble for the shell to tell the player.
+bool SaveGame();
+bool LoadGame();

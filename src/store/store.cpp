@@ -8,16 +8,80 @@
 // synced and then renamed over the old one. Either the old file or the new one is there,
 // never half of one. A file that is not a store is kept as "savegame.vlm.bak" before it is
 // replaced by an empty store, so a player can still get it back by hand.
+//
+// A whole record is written in one rewrite (StoreSetMany): its keys land together or not at
+// all, and a save costs one sync of the file and one of the folder however many keys it has.
 #include "store.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>  // EOF
+#include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+// ---------------------------------------------------------------------------------------------
+// The file calls that differ between systems
+// ---------------------------------------------------------------------------------------------
+
+#ifdef _WIN32
+// Windows: files are opened in binary mode, a rename does not replace a file (so the temporary
+// file is moved over the old one, written through), and folders cannot be synced.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+static const int OPEN_FLAGS = O_BINARY | O_NOINHERIT;
+static const int NEW_FILE_MODE = _S_IREAD | _S_IWRITE;
+
+static bool SyncFile(int fd) { return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != 0; }
+
+static std::wstring WidePath(const std::string& path) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+    if (size <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), size);
+    wide.pop_back();  // the terminator counted in size
+    return wide;
+}
+
+static bool MoveOver(const std::string& from, const std::string& to) {
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+static void SyncFolder() {}
+#else
+#include <unistd.h>
+
+static const int OPEN_FLAGS = O_CLOEXEC;
+static const int NEW_FILE_MODE = 0666;
+
+static bool SyncFile(int fd) { return fsync(fd) == 0; }
+
+static bool MoveOver(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The rename is only durable once the folder itself is synced. Some file systems refuse to
+// sync a folder; the file's own data is synced already, so that is not a failure.
+static void SyncFolder() {
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+#endif
 
 static const char* const STORE_TEMP_SUFFIX = ".tmp";
 static const char* const STORE_BACKUP_SUFFIX = ".bak";
@@ -34,7 +98,7 @@ static const uint32_t MAX_PADDED_VALUE_BYTES = 1u << 20;
 
 // The whole file, or false when it cannot be opened or read.
 static bool ReadWholeFile(const char* path, std::string& content) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open(path, O_RDONLY | OPEN_FLAGS);
     if (fd < 0) return false;
     content.clear();
     char buffer[65536];
@@ -63,24 +127,15 @@ static bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The rename is only durable once the folder itself is synced. Some file systems refuse to
-// sync a folder; the file's own data is synced already, so that is not a failure.
-static void SyncFolder() {
-    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 // Replaces the file at path by exactly these bytes, all or nothing: on any failure the old
 // file is left as it was and the result is false.
 static bool ReplaceFile(const std::string& path, const std::string& bytes) {
     const std::string temp = path + STORE_TEMP_SUFFIX;
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | OPEN_FLAGS, NEW_FILE_MODE);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes) && SyncFile(fd);
     ok = (close(fd) == 0) && ok;
-    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (ok) ok = MoveOver(temp, path);
     if (!ok) {
         unlink(temp.c_str());
         return false;
@@ -89,31 +144,46 @@ static bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+static bool HasMagic(const std::string& content) {
+    return content.size() >= MAGIC_SIZE && content.compare(0, MAGIC_SIZE, STORE_MAGIC) == 0;
+}
+
+// The whole store file, made into a store first when it is none. False when there is no store
+// that can be read.
+static bool ReadStore(std::string& content) {
+    if (ReadWholeFile(STORE_FILE_NAME, content) && HasMagic(content)) return true;
+    return StoreEnsureFile() && ReadWholeFile(STORE_FILE_NAME, content) && HasMagic(content);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------------------------
+
 static void AppendLength(std::string& out, uint32_t length) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((length >> shift) & 0xFF));
 }
 
-static uint32_t ReadLength(const unsigned char* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+static uint32_t ReadLength(const std::string& content, size_t at) {
+    const auto byte = [&content, at](size_t k) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(content[at + k]));
+    };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
-static void AppendRecord(std::string& out, const std::string& key, const std::string& value) {
-    out.push_back(static_cast<char>(MARK_RECORD));
-    out += key;
+static void AppendValue(std::string& out, const std::string& value) {
     out.push_back(static_cast<char>(MARK_VALUE));
     AppendLength(out, static_cast<uint32_t>(value.size()));
     out += value;
 }
 
 // The bytes gathered since the last record mark, kept only as far as they could still equal
-// the key: a long run of 7-bit bytes in a damaged file costs no memory.
+// a key of at most `longest` bytes: a long run of 7-bit bytes in a damaged file costs no memory.
 struct KeyAccumulator {
     std::string bytes;
     bool tooLong = false;
 
-    void Add(char c, size_t keySize) {
-        if (bytes.size() < keySize)
+    void Add(char c, size_t longest) {
+        if (bytes.size() < longest)
             bytes.push_back(c);
         else
             tooLong = true;
@@ -125,60 +195,189 @@ struct KeyAccumulator {
     bool Equals(const std::string& key) const { return !tooLong && bytes == key; }
 };
 
-// The store file read front to back through a buffer of its own: one opening and, for a file
-// of a few hundred bytes, one read.
-struct StoreReader {
-    int fd = -1;
-    unsigned char buffer[16384];
-    size_t at = 0;
-    size_t end = 0;
+// ---------------------------------------------------------------------------------------------
+// Reading: where each key's value stands
+// ---------------------------------------------------------------------------------------------
 
-    ~StoreReader() { Close(); }
-    void Close() {
-        if (fd >= 0) close(fd);
-        fd = -1;
+// The value that follows a key's value mark: its length (missing bytes count as zero), then its
+// bytes, those missing at the end of the file zero, up to a bound. Empty reads as the default.
+static std::string ValueAt(const std::string& content, size_t at, const std::string& defaultValue) {
+    std::string lengthBytes(LENGTH_SIZE, '\0');
+    for (size_t k = 0; k < LENGTH_SIZE && at + k < content.size(); ++k) lengthBytes[k] = content[at + k];
+    const uint32_t length = ReadLength(lengthBytes, 0);
+    if (length == 0) return defaultValue;
+    const size_t from = std::min(content.size(), at + LENGTH_SIZE);
+    std::string value = content.substr(from, length);
+    if (value.size() < length && length > MAX_PADDED_VALUE_BYTES) return defaultValue;
+    value.resize(length, '\0');
+    return value;
+}
+
+// Reads the file once for all the keys asked for, as a reader looking for one key would: byte by
+// byte from past the magic, length fields and values not skipped, a key found at the first 0xFE
+// that ends it, every search ended by 0xFD. Gives, for each key found, where its value begins.
+static std::unordered_map<std::string_view, size_t> FindValues(const std::string& content,
+                                                               const StorePairs& pairs) {
+    std::unordered_map<std::string_view, size_t> wanted;  // the keys asked for; then where found
+    size_t longest = 0;
+    for (const auto& pair : pairs) {
+        wanted.emplace(pair.first, std::string::npos);
+        longest = std::max(longest, pair.first.size());
     }
-    bool Fill() {
-        if (fd < 0) return false;
-        ssize_t n;
-        do n = read(fd, buffer, sizeof buffer);
-        while (n < 0 && errno == EINTR);
-        at = 0;
-        end = n > 0 ? static_cast<size_t>(n) : 0;
-        if (end == 0) Close();
-        return end > 0;
-    }
-    int Next() {
-        if (at == end && !Fill()) return EOF;
-        return buffer[at++];
-    }
-    // Up to n more bytes onto out; fewer at the end of the file.
-    void Append(std::string& out, size_t n) {
-        while (n > 0 && (at < end || Fill())) {
-            const size_t take = std::min(n, end - at);
-            out.append(reinterpret_cast<const char*>(buffer + at), take);
-            at += take;
-            n -= take;
+    KeyAccumulator accumulator;
+    for (size_t i = MAGIC_SIZE; i < content.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(content[i]);
+        if (c < 0x80) {
+            accumulator.Add(static_cast<char>(c), longest);
+        } else if (c == MARK_RECORD) {
+            accumulator.Clear();
+        } else if (c == MARK_VALUE) {
+            if (!accumulator.tooLong) {
+                const auto found = wanted.find(accumulator.bytes);
+                if (found != wanted.end() && found->second == std::string::npos) found->second = i + 1;
+            }
+            accumulator.Clear();
+        } else if (c == MARK_END) {
+            break;
         }
+        // 0x80 to 0xFC belong to no key and are skipped.
     }
-    // False when there is no file or it does not begin with the magic.
-    bool OpenPastMagic() {
-        Close();
-        at = end = 0;
-        fd = open(STORE_FILE_NAME, O_RDONLY | O_CLOEXEC);
-        std::string head;
-        Append(head, MAGIC_SIZE);
-        return head.size() == MAGIC_SIZE && head.compare(0, MAGIC_SIZE, STORE_MAGIC) == 0;
-    }
-};
+    return wanted;
+}
 
 // ---------------------------------------------------------------------------------------------
-// The three operations
+// Writing: one key into any file, then more keys into the clean image that gives
+// ---------------------------------------------------------------------------------------------
+
+// The file as a StoreSet of this key leaves it: records copied one by one, the first record of
+// the key replaced in place or a new one added at the end, stray bytes dropped, a record cut
+// short at the end dropped from its value mark on, nothing kept after an end mark.
+static std::string WithKeySet(const std::string& content, const std::string& key, const std::string& value) {
+    const size_t size = content.size();
+    const auto byteAt = [&content](size_t at) { return static_cast<unsigned char>(content[at]); };
+
+    // The output starts with the magic.
+    std::string output(STORE_MAGIC, MAGIC_SIZE);
+    output.reserve(size + key.size() + value.size() + 8);
+
+    // Copy record by record, replacing the first record of the key in place.
+    KeyAccumulator accumulator;
+    bool found = false;
+    size_t endMarkAt = std::string::npos;  // where the copied end mark stands in the output
+    size_t i = MAGIC_SIZE;
+    while (i < size) {
+        const unsigned char b = byteAt(i++);
+        if (b < 0x80) {
+            accumulator.Add(static_cast<char>(b), key.size());
+            output.push_back(static_cast<char>(b));
+        } else if (b == MARK_RECORD) {
+            accumulator.Clear();
+            output.push_back(static_cast<char>(b));
+        } else if (b == MARK_VALUE && !found && accumulator.Equals(key)) {
+            // The key's record cut short in its length: it is dropped from its 0xFE on.
+            if (i + LENGTH_SIZE > size) break;
+            const uint64_t oldLength = ReadLength(content, i);
+            i = static_cast<size_t>(std::min<uint64_t>(size, i + LENGTH_SIZE + oldLength));
+            AppendValue(output, value);
+            found = true;
+            accumulator.Clear();
+        } else if (b == MARK_VALUE) {
+            // Another record: copied unchanged, or dropped from its 0xFE on when cut short.
+            if (i + LENGTH_SIZE > size) break;
+            const uint64_t length = ReadLength(content, i);
+            if (i + LENGTH_SIZE + length > size) break;
+            output.push_back(static_cast<char>(MARK_VALUE));
+            output.append(content, i, LENGTH_SIZE + length);
+            i += LENGTH_SIZE + length;
+            accumulator.Clear();
+        } else if (b == MARK_END) {
+            endMarkAt = output.size();
+            output.push_back(static_cast<char>(b));
+            break;
+        }
+        // 0x80 to 0xFC outside a value belong to no key and are dropped.
+    }
+
+    // A new key goes at the end of the data: before an end mark, where readers still find it.
+    if (!found) {
+        std::string record(1, static_cast<char>(MARK_RECORD));
+        record += key;
+        AppendValue(record, value);
+        output.insert(endMarkAt == std::string::npos ? output.size() : endMarkAt, record);
+    }
+    return output;
+}
+
+// One record of a clean image: the bytes before its value mark (its 0xFF and key, after any
+// 7-bit bytes left over from a record cut short) and its value.
+struct ImageRecord {
+    std::string head;
+    std::string value;
+};
+
+// The key a reader sees at a record's value mark: the 7-bit bytes after the head's last 0xFF.
+static std::string_view KeyOf(const std::string& head) {
+    const size_t mark = head.rfind(static_cast<char>(MARK_RECORD));
+    return std::string_view(head).substr(mark == std::string::npos ? 0 : mark + 1);
+}
+
+// Sets the keys of pairs[1..] into an image that WithKeySet made. Such an image holds only whole
+// records, 7-bit bytes and 0xFF outside values, and at most an end mark as its last byte, so
+// a set never changes where the records stand or which key each one has: the keys are looked up
+// once, and the result is byte for byte what as many WithKeySet passes would give.
+static std::string WithMoreKeysSet(const std::string& image, const StorePairs& pairs) {
+    std::vector<ImageRecord> records;
+    size_t i = MAGIC_SIZE;
+    size_t from = MAGIC_SIZE;
+    while (i < image.size() && static_cast<unsigned char>(image[i]) != MARK_END) {
+        if (static_cast<unsigned char>(image[i]) != MARK_VALUE) {
+            ++i;
+            continue;
+        }
+        const size_t length = ReadLength(image, i + 1);
+        records.push_back({image.substr(from, i - from), image.substr(i + 1 + LENGTH_SIZE, length)});
+        i += 1 + LENGTH_SIZE + length;
+        from = i;
+    }
+    const std::string leftOver = image.substr(from, i - from);  // key bytes of a record cut short
+    const bool endMark = i < image.size();
+
+    // The first record of each key is the one a set replaces. The keys are looked up in the
+    // records' own heads, so the records must not move from here on.
+    const size_t oldRecords = records.size();
+    records.reserve(oldRecords + pairs.size());
+    std::unordered_map<std::string_view, size_t> recordOfKey;
+    for (size_t r = 0; r < oldRecords; ++r) recordOfKey.emplace(KeyOf(records[r].head), r);
+    for (size_t p = 1; p < pairs.size(); ++p) {
+        const auto& [key, value] = pairs[p];
+        const auto found = recordOfKey.find(key);
+        if (found != recordOfKey.end()) {
+            records[found->second].value = value;
+        } else {
+            recordOfKey.emplace(key, records.size());
+            records.push_back({std::string(1, static_cast<char>(MARK_RECORD)) + key, value});
+        }
+    }
+
+    std::string output(STORE_MAGIC, MAGIC_SIZE);
+    output.reserve(image.size() + 64);
+    for (size_t r = 0; r < records.size(); ++r) {
+        if (r == oldRecords) output += leftOver;
+        output += records[r].head;
+        AppendValue(output, records[r].value);
+    }
+    if (records.size() == oldRecords) output += leftOver;
+    if (endMark) output.push_back(static_cast<char>(MARK_END));
+    return output;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operations
 // ---------------------------------------------------------------------------------------------
 
 bool StoreEnsureFile() {
     // 1. Open the file for reading.
-    const int fd = open(STORE_FILE_NAME, O_RDONLY | O_CLOEXEC);
+    const int fd = open(STORE_FILE_NAME, O_RDONLY | OPEN_FLAGS);
     const std::string magic(STORE_MAGIC, MAGIC_SIZE);
 
     // 3. No file: a new one holding only the magic. One that is there but cannot be read
@@ -205,109 +404,40 @@ bool StoreEnsureFile() {
     return ReplaceFile(STORE_FILE_NAME, magic);
 }
 
+bool StoreGetMany(StorePairs& keysAndDefaults) {
+    std::string content;
+    if (!ReadStore(content)) return false;
+    const auto valueAt = FindValues(content, keysAndDefaults);
+    for (auto& [key, value] : keysAndDefaults) {
+        const size_t at = valueAt.at(key);
+        if (at != std::string::npos) value = ValueAt(content, at, value);
+    }
+    return true;
+}
+
 std::string StoreGet(std::string key, std::string defaultValue) {
-    // 1.-3. Make sure the file is a store, open it just past the magic. A load reads many keys,
-    // so the usual case, a store that is there, costs one opening.
-    StoreReader file;
-    if (!file.OpenPastMagic() && (!StoreEnsureFile() || !file.OpenPastMagic())) return defaultValue;
+    StorePairs pair{{std::move(key), std::move(defaultValue)}};
+    StoreGetMany(pair);
+    return std::move(pair[0].second);
+}
 
-    // 4. Scan for the first 0xFE that ends the key. Length fields and values are not skipped:
-    // their bytes pass through the same rules.
-    KeyAccumulator accumulator;
-    bool found = false;
-    for (int c; !found && (c = file.Next()) != EOF;) {
-        if (c < 0x80)
-            accumulator.Add(static_cast<char>(c), key.size());
-        else if (c == MARK_RECORD)
-            accumulator.Clear();
-        else if (c == MARK_VALUE && accumulator.Equals(key))
-            found = true;
-        else if (c == MARK_VALUE)
-            accumulator.Clear();
-        else if (c == MARK_END)
-            break;
-    }
-    if (!found) return defaultValue;
+bool StoreSetMany(const StorePairs& keysAndValues) {
+    // A value too long for the length field could only be written wrongly, so none is written.
+    if (keysAndValues.empty()) return true;
+    for (const auto& [key, value] : keysAndValues)
+        if (value.size() > UINT32_MAX) return false;
+    std::string content;
+    if (!ReadStore(content)) return false;
 
-    // 5. The length; missing bytes count as zero.
-    unsigned char lengthBytes[LENGTH_SIZE] = {0, 0, 0, 0};
-    for (unsigned char& byte : lengthBytes) {
-        const int c = file.Next();
-        if (c == EOF) break;
-        byte = static_cast<unsigned char>(c);
-    }
-    const uint32_t length = ReadLength(lengthBytes);
-    if (length == 0) return defaultValue;
+    // The first key cleans the file up as a single set would; the rest go into the clean image.
+    const auto& [firstKey, firstValue] = keysAndValues.front();
+    std::string output = WithKeySet(content, firstKey, firstValue);
+    if (keysAndValues.size() > 1) output = WithMoreKeysSet(output, keysAndValues);
 
-    // 6. The value; bytes missing at the end of the file stay zero, up to a bound.
-    std::string value;
-    file.Append(value, length);
-    if (value.size() < length && length > MAX_PADDED_VALUE_BYTES) return defaultValue;
-    value.resize(length, '\0');
-    return value;
+    // All or nothing.
+    return ReplaceFile(STORE_FILE_NAME, output);
 }
 
 bool StoreSet(std::string key, std::string value) {
-    // 1.-3. Make sure the file is a store, read all of it. A value too long for the length
-    // field could only be written wrongly, so it is not written at all.
-    if (value.size() > UINT32_MAX) return false;
-    if (!StoreEnsureFile()) return false;
-    std::string content;
-    if (!ReadWholeFile(STORE_FILE_NAME, content)) return false;
-    const size_t size = content.size();
-    const auto byteAt = [&content](size_t at) { return static_cast<unsigned char>(content[at]); };
-
-    // 4. The output starts with the magic.
-    std::string output(STORE_MAGIC, MAGIC_SIZE);
-    output.reserve(size + key.size() + value.size() + 8);
-
-    // 5. Copy record by record, replacing the first record of the key in place.
-    KeyAccumulator accumulator;
-    bool found = false;
-    size_t endMarkAt = std::string::npos;  // where the copied end mark stands in the output
-    size_t i = MAGIC_SIZE;
-    while (i < size) {
-        const unsigned char b = byteAt(i++);
-        if (b < 0x80) {
-            accumulator.Add(static_cast<char>(b), key.size());
-            output.push_back(static_cast<char>(b));
-        } else if (b == MARK_RECORD) {
-            accumulator.Clear();
-            output.push_back(static_cast<char>(b));
-        } else if (b == MARK_VALUE && !found && accumulator.Equals(key)) {
-            // The key's record cut short in its length: it is dropped from its 0xFE on.
-            if (i + LENGTH_SIZE > size) break;
-            const uint64_t oldLength = ReadLength(reinterpret_cast<const unsigned char*>(content.data() + i));
-            i = static_cast<size_t>(std::min<uint64_t>(size, i + LENGTH_SIZE + oldLength));
-            output.push_back(static_cast<char>(MARK_VALUE));
-            AppendLength(output, static_cast<uint32_t>(value.size()));
-            output += value;
-            found = true;
-            accumulator.Clear();
-        } else if (b == MARK_VALUE) {
-            // Another record: copied unchanged, or dropped from its 0xFE on when cut short.
-            if (i + LENGTH_SIZE > size) break;
-            const uint64_t length = ReadLength(reinterpret_cast<const unsigned char*>(content.data() + i));
-            if (i + LENGTH_SIZE + length > size) break;
-            output.push_back(static_cast<char>(MARK_VALUE));
-            output.append(content, i, LENGTH_SIZE + length);
-            i += LENGTH_SIZE + length;
-            accumulator.Clear();
-        } else if (b == MARK_END) {
-            endMarkAt = output.size();
-            output.push_back(static_cast<char>(b));
-            break;
-        }
-        // 0x80 to 0xFC outside a value belong to no key and are dropped.
-    }
-
-    // 6. A new key goes at the end of the data: before an end mark, where readers still find it.
-    if (!found) {
-        std::string record;
-        AppendRecord(record, key, value);
-        output.insert(endMarkAt == std::string::npos ? output.size() : endMarkAt, record);
-    }
-
-    // 7.-8. All or nothing.
-    return ReplaceFile(STORE_FILE_NAME, output);
+    return StoreSetMany({{std::move(key), std::move(value)}});
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 inline constexpr const char* STORE_FILE_NAME = "savegame.vlm";
 inline constexpr const char* STORE_MAGIC = "VLM_";
@@ -10,6 +12,16 @@ inline constexpr unsigned char MARK_RECORD = 0xFF;
 inline constexpr unsigned char MARK_VALUE = 0xFE;
 inline constexpr unsigned char MARK_END = 0xFD;
 
+// Keys with their values (or, asked for, their defaults), in order.
+using StorePairs = std::vector<std::pair<std::string, std::string>>;
+
 bool StoreEnsureFile();
 std::string StoreGet(std::string key, std::string defaultValue);
 bool StoreSet(std::string key, std::string value);
+
+// Every key's value as StoreGet gives it, from one reading of the file: each pair comes in
+// holding its default. False when there is no store that can be read; the defaults then stay.
+bool StoreGetMany(StorePairs& keysAndDefaults);
+// The keys set in order, exactly as that many StoreSet calls would leave the file, in one
+// rewrite: all of them land or none does. False when nothing was written.
+bool StoreSetMany(const StorePairs& keysAndValues);

@@ -8,13 +8,13 @@
 static constexpr Rectangle GO_BACK_BUTTON = {20, 20, 80, 40};
 static constexpr Vector2 CREDITS_POSITION = {20, 100};
 static const char* const CREDITS_TEXT =
-    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, raylib, raygui";
+    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, SDL2, SDL2_mixer, SDL2_image";
 
 void UpdateDrawCredits() {
-    // 1. Backdrop.
+    // Backdrop.
     DrawTextureWhole(texMenu, WholeWindow());
-    // 2. Back to the title screen.
+    // Back to the title screen.
     if (GuiButton(GO_BACK_BUTTON, "Go Back")) player.gameMode = MENU;
-    // 3. The names.
+    // The names.
     DrawGameText(CREDITS_TEXT, CREDITS_POSITION, BLACK);
 }

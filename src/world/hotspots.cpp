@@ -10,13 +10,13 @@ static constexpr float SCENE_LABEL_SPACING = 0.5f;
 static constexpr Vector2 MOUSE_POINT = {0.0f, 0.0f};  // the point that stands for the mouse
 
 int HotspotState(Rectangle rect, Vector2 p) {
-    // 1. (0, 0) means "wherever the mouse is", in raw screen pixels.
+    // (0, 0) means "wherever the mouse is", in raw screen pixels.
     if (Vector2Equals(p, MOUSE_POINT)) p = GetMousePosition();
-    // 2. Left and top edges are inside, right and bottom edges outside.
+    // Left and top edges are inside, right and bottom edges outside.
     if (!CheckCollisionPointRec(p, rect)) return HOTSPOT_IDLE;
-    // 3. Only the frame of the press counts as a click.
+    // Only the frame of the press counts as a click.
     if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) return HOTSPOT_CLICKED;
-    // 4.
+    // Over it, not pressed: a hover.
     return HOTSPOT_HOVER;
 }
 

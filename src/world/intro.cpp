@@ -22,21 +22,21 @@ static constexpr int32_t NEW_GAME_CASH = 50;
 // Runs as the scene of INTRO and draws nothing. A sound that failed to load never reports
 // playing, so each missing one just skips its wait.
 void UpdateIntroCall() {
-    // 1. Ring once.
+    // Ring once.
     if (!ringStarted) {
         PlaySound(sndRing);
         ringStarted = true;
         return;
     }
-    // 2. Let it ring out.
+    // Let it ring out.
     if (IsSoundPlaying(sndRing)) return;
-    // 3. Then the wife, once.
+    // Then the wife, once.
     if (!dialogueStarted) {
         PlaySound(sndWifeDialogue);
         dialogueStarted = true;
         return;
     }
-    // 4. When she is done, the text.
+    // When she is done, the text.
     if (!IsSoundPlaying(sndWifeDialogue)) introTextShown = true;
 }
 

@@ -25,10 +25,10 @@ static bool GuardHolds(SceneGuard guard) {
 }
 
 void UpdateDrawScene(const Scene& scene) {
-    // 1. The mouse, once for the whole scene.
+    // The mouse, once for the whole scene.
     const Vector2 mouse = GetMousePosition();
 
-    // 3. Background, the character who always stands there, then the guard.
+    // Background, the character who always stands there, then the guard.
     DrawTextureWhole(*scene.background, ToWorld(WholeWindow()));
     const bool hasCharacter = scene.character != nullptr;
     if (hasCharacter && scene.characterShown == CharacterShown::ALWAYS)
@@ -47,7 +47,7 @@ void UpdateDrawScene(const Scene& scene) {
 }
 
 void UpdateDrawLocationScene() {
-    // 2. The intro's call, one of the six places, or nothing for an unknown place.
+    // The intro's call, one of the six places, or nothing for an unknown place.
     switch (player.currentLocation) {
         case INTRO:
             UpdateIntroCall();

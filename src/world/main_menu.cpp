@@ -12,13 +12,13 @@ static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
 static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
 
 void UpdateDrawMainMenu() {
-    // 1.-2. Backdrop and title.
+    // Backdrop and title.
     DrawTextureWhole(texMenu, WholeWindow());
     DrawTextureWhole(texTitle, TITLE_RECT);
-    // 3.-5. The buttons fire on release.
+    // The buttons fire on release.
     if (GuiButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
     if (GuiButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
     if (GuiButton(QUIT_BUTTON, "Quit")) quitRequested = true;
-    // 6. The frame still finishes after "Quit".
+    // The frame still finishes after "Quit".
     DrawTextureWhole(texQz, QZ_RECT);
 }

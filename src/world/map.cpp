@@ -62,16 +62,16 @@ static void UpdateDrawMap() {
 }
 
 void UpdateDrawWorldOverlay() {
-    // 1. The intro screen; no map until the player has left INTRO.
+    // The intro screen; no map until the player has left INTRO.
     if (player.currentLocation == INTRO) {
         UpdateDrawIntroScreen();
         if (player.currentLocation == INTRO) return;
     }
-    // 2. The icon while the map is closed.
+    // The icon while the map is closed.
     if (!mapOpen) {
         UpdateDrawMapIcon();
         return;
     }
-    // 3. The map.
+    // The map.
     UpdateDrawMap();
 }

@@ -11,9 +11,9 @@ void UpdateDrawOverlay() {
             UpdateDrawMainMenu();
             break;
         case WORLD:
-            // 1. Intro screen, map icon or map.
+            // Intro screen, map icon or map.
             UpdateDrawWorldOverlay();
-            // 2. Money and debt, over the map too, once the intro is behind.
+            // Money and debt, over the map too, once the intro is behind.
             if (player.currentLocation != INTRO) DrawStatusDisplay();
             break;
         case CREDITS:

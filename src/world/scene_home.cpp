@@ -13,12 +13,12 @@ static const char* const DOOR_REFUSAL =
 
 // The door is tested before the collector.
 static void EnterHome() {
-    // 1. Still in debt: the wife says no.
+    // Still in debt: the wife says no.
     if (player.debt > 0) {
         PushNotification(DOOR_REFUSAL);
         return;
     }
-    // 2. Won: a fresh game that keeps the warning answered, saved before the credits show.
+    // Won: a fresh game that keeps the warning answered, saved before the credits show.
     player = PlayerState{};
     player.sawWarning = true;
     SaveGame();
@@ -26,9 +26,9 @@ static void EnterHome() {
 }
 
 static void RepayDebt() {
-    // 1. Nothing to pay with.
+    // Nothing to pay with.
     if (player.cash < 1) return;
-    // 2. All the player can afford, at most the whole debt.
+    // All the player can afford, at most the whole debt.
     const int32_t payment = std::min(player.debt, player.cash);
     player.debt -= payment;
     player.cash -= payment;

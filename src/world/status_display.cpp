@@ -15,18 +15,18 @@ static constexpr float MONEY_Y = 24;
 static constexpr float DEBT_Y = 48;
 
 void DrawStatusDisplay() {
-    // 1. The two lines.
+    // The two lines.
     const std::string debtText = "debt : " + std::to_string(player.debt) + "$";
     const std::string moneyText = "money : " + std::to_string(player.cash) + "$";
-    // 2. Measured at the default spacing, though drawn tighter below.
+    // Measured at the default spacing, though drawn tighter below.
     const int w = std::max(MeasureText(debtText.c_str(), MEASURE_FONT_SIZE),
                            MeasureText(moneyText.c_str(), MEASURE_FONT_SIZE));
-    // 3. The box, flush with the right edge.
+    // The box, flush with the right edge.
     const float screenWidth = static_cast<float>(GetScreenWidth());
     DrawRectangleRec(
         Rectangle{screenWidth - (w + BOX_PADDING), BOX_Y, static_cast<float>(w + BOX_PADDING), BOX_HEIGHT},
         BLACK);
-    // 4. Money above debt, both starting at the same x.
+    // Money above debt, both starting at the same x.
     const float textX = screenWidth - (w + TEXT_INSET);
     DrawGameText(moneyText.c_str(), Vector2{textX, MONEY_Y}, WHITE);
     DrawGameText(debtText.c_str(), Vector2{textX, DEBT_Y}, WHITE);

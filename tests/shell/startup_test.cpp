@@ -29,7 +29,7 @@ TEST_F(StartUpTest, BoxAnswersMapToWarningAnswers) {
         WarningAnswer answer;
     } cases[] = {
         {MESSAGE_BOX_OK, OK}, {MESSAGE_BOX_CANCEL, CANCEL}, {MESSAGE_BOX_YES, YES},
-        {MESSAGE_BOX_NO, NO}, {MESSAGE_BOX_FAILED, OTHER},  {3, OTHER},
+        {MESSAGE_BOX_NO, NO}, {MESSAGE_BOX_FAILED, FAILED}, {3, OTHER},
         {-1, OTHER},
     };
     for (const auto& c : cases) {
@@ -55,8 +55,7 @@ TEST_F(StartUpTest, AFirstStartAsksOpensTheWindowAndSavesTheAnswerAtTheEnd) {
 
 TEST_F(StartUpTest, AnyAnswerButYesEndsTheStartBeforeAnyWindowAndSavesNothing) {
     const std::string progress = StoreFile({{"sawWarning", "0"}, {"cash", "7"}});
-    for (const int box :
-         {int{MESSAGE_BOX_NO}, int{MESSAGE_BOX_CANCEL}, int{MESSAGE_BOX_OK}, int{MESSAGE_BOX_FAILED}, 99}) {
+    for (const int box : {int{MESSAGE_BOX_NO}, int{MESSAGE_BOX_CANCEL}, int{MESSAGE_BOX_OK}, 99}) {
         for (const bool firstStart : {true, false}) {
             SCOPED_TRACE(testing::Message()
                          << "box " << box << (firstStart ? ", first start" : ", with progress"));
@@ -106,5 +105,35 @@ TEST_F(StartUpTest, TheStoredFullscreenOpensFullscreenAndOffAsksForVerticalSync)
         EXPECT_EQ(IsWindowFullscreen(), fullscreen);
         EXPECT_EQ(GetScreenWidth(), 1280);
         EXPECT_EQ(GetScreenHeight(), 800);
+    }
+}
+
+TEST_F(StartUpTest, WithNoScreenNothingStartsAndTheSaveStaysAsItWas) {
+    const std::string answered = StoreFile({{"sawWarning", "1"}, {"cash", "7"}});
+    const std::string unanswered = StoreFile({{"sawWarning", "0"}, {"cash", "7"}});
+    const struct {
+        const char* name;
+        const std::string* save;  // nullptr: a first start
+        int box;
+        const char* left;  // the save file afterwards
+    } cases[] = {
+        {"the question answered before", &answered, MESSAGE_BOX_YES, nullptr},
+        {"a first start, no box either", nullptr, MESSAGE_BOX_FAILED, "VLM_"},
+        {"the question still open, no box either", &unanswered, MESSAGE_BOX_FAILED, nullptr},
+        {"a first start answered Yes in the box", nullptr, MESSAGE_BOX_YES, "VLM_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        ResetGameState();
+        std::remove("savegame.vlm");
+        if (c.save != nullptr) WriteFile("savegame.vlm", *c.save);
+        fake::SetMessageBoxAnswer(c.box);
+        fake::SetNoScreen();
+        EXPECT_FALSE(StartUp());
+        EXPECT_FALSE(fake::WindowOpen());
+        EXPECT_FALSE(fake::AudioDeviceOpen());
+        EXPECT_TRUE(fake::LoadedFiles().empty());
+        EXPECT_EQ(ReadFile("savegame.vlm"), c.left != nullptr ? std::string(c.left) : *c.save);
     }
 }

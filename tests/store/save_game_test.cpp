@@ -216,3 +216,72 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenLeavesTheLastSave) {
     LoadGame();
     EXPECT_EQ(player.cash, 50);
 }
+
+TEST_F(SaveGameTest, AListOfTheLongestLengthIsSavedAndLoadedWhole) {
+    const int32_t longest = 100000;
+    for (int32_t i = 0; i < longest; ++i) player.inventory.push_back(i % 2 ? -i : i);
+    for (int32_t i = 0; i < 1000; ++i) player.locations.push_back({i % 2 == 0, i % 3 == 0, -i});
+    player.cash = 77;
+    EXPECT_TRUE(SaveGame());
+    EXPECT_EQ(StoreGet("inv_count", "d"), "100000");
+    EXPECT_EQ(StoreGet("inv_99999", "d"), "-99999");
+    EXPECT_EQ(StoreGet("loc_999_t", "d"), "-999");
+
+    const PlayerState saved = player;
+    player = PlayerState{};
+    EXPECT_TRUE(LoadGame());
+    EXPECT_EQ(player.inventory, saved.inventory);
+    ASSERT_EQ(player.locations.size(), saved.locations.size());
+    for (size_t i = 0; i < saved.locations.size(); ++i) {
+        EXPECT_EQ(player.locations[i].v, saved.locations[i].v);
+        EXPECT_EQ(player.locations[i].l, saved.locations[i].l);
+        EXPECT_EQ(player.locations[i].t, saved.locations[i].t);
+    }
+    EXPECT_EQ(player.cash, 77);
+}
+
+TEST_F(SaveGameTest, AFileThatCannotBeReadLeavesTheRecordInMemoryAsItWas) {
+    std::filesystem::create_directory(FILE_NAME);
+    player.sawWarning = true;
+    player.cash = 321;
+    player.inventory = {4};
+    player.currentLocation = CASINO;
+    EXPECT_FALSE(LoadGame());
+    EXPECT_TRUE(player.sawWarning);
+    EXPECT_EQ(player.cash, 321);
+    EXPECT_EQ(player.inventory, std::vector<int32_t>{4});
+    EXPECT_EQ(player.currentLocation, CASINO);
+    EXPECT_FALSE(SaveGame());
+    EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
+}
+
+// Each failure streak is left unsaid once; the shell marks it said; a success ends the streak.
+TEST_F(SaveGameTest, AFailureIsLeftUnsaidOnlyWhenTheOneBeforeWorked) {
+    const std::string tempName = FILE_NAME + ".tmp";
+    const struct {
+        bool writable;
+        SaveTrouble before;
+        SaveTrouble after;
+    } cases[] = {
+        {false, TROUBLE_NONE, TROUBLE_UNSAID}, {false, TROUBLE_UNSAID, TROUBLE_UNSAID},
+        {false, TROUBLE_SAID, TROUBLE_SAID},   {true, TROUBLE_SAID, TROUBLE_NONE},
+        {true, TROUBLE_UNSAID, TROUBLE_NONE},  {true, TROUBLE_NONE, TROUBLE_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.writable ? "writable" : "blocked") << ", trouble before " << c.before);
+        std::filesystem::remove_all(tempName);
+        if (!c.writable) std::filesystem::create_directory(tempName);
+        saveTrouble = c.before;
+        EXPECT_EQ(SaveGame(), c.writable);
+        EXPECT_EQ(saveTrouble, c.after);
+
+        // A load fails only on a file that cannot be read: a folder in its place.
+        std::filesystem::remove_all(FILE_NAME);
+        if (!c.writable) std::filesystem::create_directory(FILE_NAME);
+        loadTrouble = c.before;
+        EXPECT_EQ(LoadGame(), c.writable);
+        EXPECT_EQ(loadTrouble, c.after);
+        std::filesystem::remove_all(FILE_NAME);
+    }
+}

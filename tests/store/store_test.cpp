@@ -328,3 +328,102 @@ TEST_F(StoreTest, AFullDiskInTheMiddleOfAWriteLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(FILE_NAME), before);
     EXPECT_FALSE(FileExists(TEMP_NAME));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Many keys in one rewrite, many keys in one reading
+// ---------------------------------------------------------------------------------------------
+
+// Files as the store finds them, from a clean one to every kind of damage it copes with.
+static const struct {
+    const char* name;
+    std::string content;
+} STARTING_FILES[] = {
+    {"no file", ""},
+    {"an empty store", "VLM_"},
+    {"clean records", StoreFile({{"a", "1"}, {"inv_1", "one"}, {"inv_10", "ten"}, {"b", "22"}})},
+    {"two records of one key", StoreFile({{"k", "first"}, {"x", "y"}, {"k", "second"}})},
+    {"stray bytes", "VLM_\x80\xFC" + Record("a", "1") + "\x90\xA0" + Record("b", "2") + "\xC3"},
+    {"7-bit bytes before a record", "VLM_zz" + Record("a", "1") + "ab\xFE\x01\x00\x00\x00q"s},
+    {"an end mark", StoreFile({{"a", "1"}}) + "\xFD" + Record("b", "2")},
+    {"an end mark inside a key", StoreFile({{"a", "1"}}) + "\xFFpart\xFDrest"},
+    {"another record, length cut", StoreFile({{"a", "1"}}) + "\xFF" + "b\xFE\x05\x00"s},
+    {"another record, value cut", StoreFile({{"a", "1"}}) + "\xFF" + "b\xFE\x05\x00\x00\x00ab"s},
+    {"the key's own record, length cut", StoreFile({{"a", "1"}}) + "\xFF" + "c\xFE\x01"},
+    {"the key's own record, value cut", StoreFile({{"a", "1"}}) + "\xFF" + "c\xFE\x09\x00\x00\x00xy"s},
+    {"a key inside a value", StoreFile({{"v",
+                                         "\xFF"
+                                         "c\xFE\x01\x00\x00\x00Z"s},
+                                        {"c", "3"}})},
+    {"a value whose length holds an end mark", StoreFile({{"long", std::string(253, 'v')}, {"c", "3"}})},
+    {"a foreign file", "my notes, not a save"},
+};
+
+// Lists of keys to set, each in order: new keys, keys already there, one key twice, a key that
+// is the beginning of another, an empty value, raw bytes.
+static const std::vector<StorePairs> KEY_LISTS = {
+    {{"c", "3"}},
+    {{"a", "9"}, {"c", "3"}, {"b", "x"}},
+    {{"c", "3"}, {"a", "long value that moves the records after it"}, {"c", "33"}, {"d", ""}},
+    {{"k", "new"}, {"k", "newer"}, {"x", ""}, {"part", "p"}},
+    {{"inv_1", "1"}, {"inv_10", "10"}, {"inv_", "?"}, {"inv_100", "100"}},
+    {{"v", "\xFD\xFE\xFF"}, {"c", "4"}, {"", "empty key"}, {"Z", "z"}},
+};
+
+TEST_F(StoreTest, SettingManyKeysAtOnceLeavesTheBytesThatSettingThemOneByOneLeaves) {
+    for (const auto& file : STARTING_FILES) {
+        for (size_t list = 0; list < KEY_LISTS.size(); ++list) {
+            SCOPED_TRACE(testing::Message() << file.name << ", key list " << list);
+            const auto start = [&file] {
+                std::filesystem::remove(FILE_NAME);
+                std::filesystem::remove(BACKUP_NAME);
+                if (std::string(file.name) != "no file") WriteFile(FILE_NAME, file.content);
+            };
+            start();
+            for (const auto& [key, value] : KEY_LISTS[list]) EXPECT_TRUE(StoreSet(key, value));
+            const std::string oneByOne = ReadFile(FILE_NAME);
+            const std::string backupOneByOne = ReadFile(BACKUP_NAME);
+
+            start();
+            EXPECT_TRUE(StoreSetMany(KEY_LISTS[list]));
+            EXPECT_EQ(ReadFile(FILE_NAME), oneByOne);
+            EXPECT_EQ(ReadFile(BACKUP_NAME), backupOneByOne);
+            EXPECT_FALSE(FileExists(TEMP_NAME));
+        }
+    }
+}
+
+TEST_F(StoreTest, ReadingManyKeysAtOnceGivesWhatReadingThemOneByOneGives) {
+    const StorePairs asked = {{"a", "d"},     {"b", "d"},    {"c", "d"},      {"k", "d"},    {"x", "d"},
+                              {"inv_1", "d"}, {"inv_", "d"}, {"inv_10", "d"}, {"part", "d"}, {"v", "d"},
+                              {"Z", "d"},     {"ab", "d"},   {"long", "d"},   {"", "d"},     {"a", "again"}};
+    for (const auto& file : STARTING_FILES) {
+        SCOPED_TRACE(file.name);
+        std::filesystem::remove(FILE_NAME);
+        if (std::string(file.name) != "no file") WriteFile(FILE_NAME, file.content);
+        StorePairs many = asked;
+        EXPECT_TRUE(StoreGetMany(many));
+        const std::string afterMany = ReadFile(FILE_NAME);
+        for (size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(many[i].first, asked[i].first);
+            EXPECT_EQ(many[i].second, StoreGet(asked[i].first, asked[i].second)) << "key " << asked[i].first;
+        }
+        EXPECT_EQ(ReadFile(FILE_NAME), afterMany);
+    }
+}
+
+TEST_F(StoreTest, ManyKeysThatCannotBeWrittenLeaveTheFileAsItWas) {
+    const std::string before = StoreFile({{"debt", "100000"}, {"cash", "250"}});
+    WriteFile(FILE_NAME, before);
+    std::filesystem::create_directory(TEMP_NAME);
+    EXPECT_FALSE(StoreSetMany({{"debt", "99750"}, {"cash", "0"}}));
+    EXPECT_EQ(ReadFile(FILE_NAME), before);
+
+    // A file that is there but cannot be read: nothing read, nothing written.
+    std::filesystem::remove(FILE_NAME);
+    std::filesystem::create_directory(FILE_NAME);
+    StorePairs asked = {{"debt", "d"}, {"cash", "d"}};
+    EXPECT_FALSE(StoreGetMany(asked));
+    EXPECT_EQ(asked, (StorePairs{{"debt", "d"}, {"cash", "d"}}));
+    EXPECT_FALSE(StoreSetMany({{"debt", "1"}}));
+    EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
+}

@@ -18,7 +18,7 @@ static const char* const REFUSAL =
     "you cant enter your home while still being in debt your wife would kill you.";
 static const char* const NO_MONEY = "you cant gamble without money.";
 static const char* const CREDITS_TEXT =
-    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, raylib, raygui";
+    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, SDL2, SDL2_mixer, SDL2_image";
 
 static constexpr Rectangle HOME_DOOR = {530, 331, 134, 246};
 static constexpr Rectangle DEBT_COLLECTOR = {206, 337, 200, 300};

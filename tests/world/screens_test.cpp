@@ -14,7 +14,7 @@ static constexpr Rectangle CREDITS_BUTTON = {120, 160, 80, 40};
 static constexpr Rectangle QUIT = {220, 160, 80, 40};
 static constexpr Rectangle GO_BACK = {20, 20, 80, 40};
 static const char* const CREDITS_TEXT =
-    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, raylib, raygui";
+    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, SDL2, SDL2_mixer, SDL2_image";
 
 TEST_F(WorldTest, TitleScreenDrawsItsPicturesAndButtonsInOrderOnScreen) {
     Frame();

@@ -1,0 +1,125 @@
+// The first-run question in the game's own window, asked where the system's box cannot be
+// shown: what it shows, that it waits, and what each way of answering leads to.
+#include <cstdio>
+#include <string>
+
+#include "shell/game.h"
+#include "shell/game_state.h"
+#include "shell/warning.h"
+#include "store/store.h"
+#include "test_support.h"
+
+using fake::DrawKind;
+
+namespace {
+
+// The rectangle of a button of the question: its face, drawn just before its label.
+Rectangle ButtonFace(const char* label) {
+    const int text = fake::DrawIndex(DrawKind::TEXT, label);
+    if (text < 1) return Rectangle{-100.0f, -100.0f, 0.0f, 0.0f};
+    return fake::Draws()[text - 1].dest;
+}
+
+Vector2 Centre(Rectangle rect) { return Vector2{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f}; }
+
+enum Answering { RETURN, CLICK_YES, CLICK_NO, CLOSE, RETURN_AND_CLOSE };
+
+class WarningWindowTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        // Where the buttons are, from one frame of the question on a window of its own.
+        InitWindow(1280, 800, " ");
+        UpdateDrawWarningWindow();
+        yes = Centre(ButtonFace("Yes"));
+        no = Centre(ButtonFace("No"));
+        fake::Reset();
+        fake::SetMessageBoxAnswer(MESSAGE_BOX_FAILED);
+    }
+
+    Vector2 yes{};
+    Vector2 no{};
+};
+
+TEST_F(WarningWindowTest, TheQuestionWaitsForAButtonOrReturn) {
+    InitWindow(1280, 800, " ");
+    SetExitKey(KEY_NULL);  // as start-up opens the window
+    // Esc, a click beside the buttons and the pointer resting on one are no answer.
+    fake::TapKey(KEY_ESCAPE);
+    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    fake::Click(yes.x, yes.y + 60.0f);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    fake::SetMouse(no.x, no.y);
+    for (int frame = 0; frame < 24; ++frame) EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+
+    // Each frame shows the whole question: the caption over the fifteen lines, then both buttons.
+    const int caption = fake::DrawIndex(DrawKind::TEXT, WARNING_CAPTION);
+    const int text = fake::DrawIndex(DrawKind::TEXT, WARNING_TEXT);
+    ASSERT_GE(caption, 0);
+    ASSERT_GT(text, caption);
+    EXPECT_GT(fake::DrawIndex(DrawKind::TEXT, "Yes"), text);
+    EXPECT_GT(fake::DrawIndex(DrawKind::TEXT, "No"), text);
+    EXPECT_GT(fake::Draws()[text].dest.y, fake::Draws()[caption].dest.y);
+    EXPECT_LT(fake::Draws()[text].dest.y + 15 * 24, ButtonFace("Yes").y);
+    EXPECT_EQ(fake::Draws()[0].kind, DrawKind::CLEAR);
+}
+
+TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
+    const struct {
+        const char* name;
+        Answering input;
+        bool starts;
+    } cases[] = {
+        {"Return", RETURN, true},
+        {"the Yes button", CLICK_YES, true},
+        {"the No button", CLICK_NO, false},
+        {"the window's close button", CLOSE, false},
+        {"Return and the close button in one frame", RETURN_AND_CLOSE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Reset();
+        fake::SetMessageBoxAnswer(MESSAGE_BOX_FAILED);
+        ResetGameState();
+        std::remove("savegame.vlm");
+        if (c.input == RETURN || c.input == RETURN_AND_CLOSE) fake::TapKey(KEY_ENTER);
+        if (c.input == CLOSE || c.input == RETURN_AND_CLOSE) fake::RequestClose();
+        if (c.input == CLICK_YES) fake::Click(yes.x, yes.y);
+        if (c.input == CLICK_NO) fake::Click(no.x, no.y);
+
+        ASSERT_EQ(StartUp(), c.starts);
+        EXPECT_EQ(fake::MessageBoxCount(), 1);  // the system's box was tried first
+        EXPECT_EQ(ReadFile("savegame.vlm"), "VLM_");
+        if (!c.starts) {
+            EXPECT_FALSE(fake::WindowOpen());
+            EXPECT_FALSE(fake::AudioDeviceOpen());
+            EXPECT_TRUE(fake::LoadedFiles().empty());
+            EXPECT_FALSE(player.sawWarning);
+            continue;
+        }
+        // The question's window is the game's: opened once, vertical sync as stored.
+        EXPECT_EQ(fake::WindowOpenings(), 1);
+        EXPECT_TRUE(fake::WindowOpen());
+        EXPECT_EQ(fake::ConfigFlags(), static_cast<unsigned>(FLAG_VSYNC_HINT));
+        EXPECT_EQ(fake::LoadedFiles().size(), 42u);
+        EXPECT_TRUE(player.sawWarning);
+        // The last frame drawn is the question's, in the game's button style.
+        EXPECT_TRUE(fake::Drew(DrawKind::TEXT, WARNING_CAPTION));
+        EXPECT_FALSE(fake::Drew(DrawKind::TEXTURE, "assets/menu.bmp"));
+        const int yesLabel = fake::DrawIndex(DrawKind::TEXT, "Yes");
+        ASSERT_GE(yesLabel, 1);
+        const Color face = fake::Draws()[yesLabel - 1].color;
+        const Color expected = (c.input == CLICK_YES) ? Color{60, 60, 60, 255} : Color{30, 30, 30, 255};
+        EXPECT_EQ(face.r, expected.r);
+        EXPECT_EQ(face.a, expected.a);
+
+        // Then the game runs, and its end saves the accepted question.
+        Frame(3);
+        EXPECT_TRUE(fake::Drew(DrawKind::TEXTURE, "assets/menu.bmp"));
+        ShutDown();
+        EXPECT_EQ(ReadFile("savegame.vlm").size(), 127u);
+        EXPECT_EQ(StoreGet("sawWarning", "none"), "1");
+    }
+}
+
+}  // namespace
