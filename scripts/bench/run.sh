@@ -79,8 +79,8 @@ tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_game"
 
 # --- The game: the intro's text, and the screens that always move ---------------------------
 # A fresh game: "Play" rings the phone; once the call is over the intro's text stays still.
-# Then Space starts the game at work: the work shift and the alley's heat streak move on
-# every frame, played by xdotool while measured.
+# Then a game at work: the work shift and the alley's heat streak move on every frame, played
+# by xdotool while measured.
 start_game_at() {  # SAVE-ARGS...: the game in $game with this save, its pid in $pid, window in $wid
   python3 scripts/e2e/vlm.py write "$game/savegame.vlm" "$@"
   (cd "$game" && exec ./indebt >>"$work/game.log" 2>&1) &
@@ -97,7 +97,9 @@ start_game_at() {  # SAVE-ARGS...: the game in $game with this save, its pid in 
 INTRO_CALL_SECONDS=27  # the ring and the wife's call, after which the text shows
 start_game_at sawWarning=1 health=0 debt=0 cash=0 currentlocation=0 inv_count=0 loc_count=0 fullscreen=0
 click 60 180; park; sleep "$INTRO_CALL_SECONDS"; cpu_samples "$pid" "$work/cpu_intro_text"
-xdotool windowfocus "$wid"; xdotool key --window "$wid" space; sleep 0.5
+kill -TERM "$pid"; wait "$pid"
+start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 fullscreen=0
+click 60 180                                                                  # "Play": at work
 # The work shift: its station clicked every half second, which opens it again whenever a
 # missed item has ended it, so it runs nearly all the time.
 keep_shift_running() {
@@ -146,13 +148,12 @@ for mode in window fullscreen; do
   flag=0; [ "$mode" = fullscreen ] && flag=1
   (
     export DISPLAY=$small_display
-    start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=3 inv_count=0 loc_count=0 \
+    start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 \
       fullscreen=$flag
     xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
     cpu_samples "$pid" "$work/cpu_${mode}_title"
     small_click 60 180; xdotool mousemove --window "$wid" $(at 1270 420); sleep 1
     cpu_samples "$pid" "$work/cpu_${mode}_home"
-    small_click 52 732; small_click 136 633
     at_picture() { at "$1" "$2"; }
     keep_shift_running &
     cpu_samples "$pid" "$work/cpu_${mode}_work_shift"
@@ -168,7 +169,7 @@ floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawin
   local name=$1
   shift
   date +%s%N >"$work/floor_start_$name"
-  build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 3)) "$work/frames_floor_$name" "$@" &
+  build/scripts/bench/indebt_floor $((SECONDS_PER_SCREEN + 8)) "$work/frames_floor_$name" "$@" &
   local fpid=$!
   sleep 2
   cpu_samples "$fpid" "$work/cpu_floor_$name"
@@ -309,7 +310,7 @@ for label, g, f, target in rows:
 p("")
 p("On a 1024 x 600 screen with a window manager, the picture scaled to the window:")
 p("")
-p("| Window | Title at rest | Home at rest | Work shift | Frame interval median / worst |")
+p("| Window | Title at rest | A place (work) at rest | Work shift | Frame interval median / worst |")
 p("|---|---|---|---|---|")
 for mode in ("window", "fullscreen"):
     size = open(f"{work}/size_{mode}").read().strip()
