@@ -270,6 +270,19 @@ static std::deque<DecodedPicture> decodedPictures;
 static bool stopDecoding = false;
 static int picturesPending = 0;  // asked for and not yet uploaded; main thread only
 
+static DecodedPicture DecodePicture(PictureJob job) {
+    DecodedPicture decoded{job.id, std::move(job.file), nullptr, false, ""};
+    SDL_Surface* surface = SDL_LoadBMP(decoded.file.c_str());
+    if (surface != nullptr) {
+        // In the renderer's own pixel format, so the upload is a plain copy.
+        decoded.alpha = surface->format->Amask != 0;
+        decoded.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
+    if (decoded.surface == nullptr) decoded.error = SDL_GetError();
+    return decoded;
+}
+
 static void DecodePictures() {
     std::unique_lock<std::mutex> lock(pictureMutex);
     for (;;) {
@@ -281,15 +294,7 @@ static void DecodePictures() {
         pictureJobs.pop_front();
         lock.unlock();
 
-        DecodedPicture decoded{job.id, std::move(job.file), nullptr, false, ""};
-        SDL_Surface* surface = SDL_LoadBMP(decoded.file.c_str());
-        if (surface != nullptr) {
-            // In the renderer's own pixel format, so the upload is a plain copy.
-            decoded.alpha = surface->format->Amask != 0;
-            decoded.surface = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(surface);
-        }
-        if (decoded.surface == nullptr) decoded.error = SDL_GetError();
+        DecodedPicture decoded = DecodePicture(std::move(job));
 
         lock.lock();
         decodedPictures.push_back(std::move(decoded));
@@ -374,6 +379,12 @@ Texture2D LoadTexture(const char* fileName) {
     textureWanted.push_back(true);
     const auto id = static_cast<unsigned int>(textures.size());
     ++picturesPending;
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: each picture is decoded and uploaded at once.
+    DecodedPicture decoded = DecodePicture(PictureJob{id, fileName});
+    UploadPicture(decoded);
+    return Texture2D{id, width, height};
+#endif
     {
         std::lock_guard<std::mutex> lock(pictureMutex);
         pictureJobs.push_back(PictureJob{id, fileName});

@@ -168,8 +168,16 @@ void InitWindow(int width, int height, const char* title) {
         NoScreen();
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas keeps the picture's size and the page scales it to the browser.
+    PixelRect size = OpeningSize(0, width, height, 0, 0);
+    size.width = width;
+    size.height = height;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+#else
     const PixelRect size = OpeningSize(0, width, height, 0, 0);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (configFlags & FLAG_FULLSCREEN_MODE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                  size.height, flags);
