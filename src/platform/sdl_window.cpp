@@ -49,6 +49,8 @@ static float frameTime = 0.0f;
 
 static int exitKey = KEY_ESCAPE;
 static int screenshotCounter = 0;
+static int windowedWidth = 0;  // the window's size out of fullscreen
+static int windowedHeight = 0;
 
 static SDL_Texture* pictureTexture = nullptr;  // the picture when the window is not its size
 static bool drawingToPicture = false;          // this frame renders into pictureTexture
@@ -179,6 +181,8 @@ void InitWindow(int width, int height, const char* title) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
     if (configFlags & FLAG_FULLSCREEN_MODE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    windowedWidth = size.width;
+    windowedHeight = size.height;
     sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                  size.height, flags);
     if (sdlWindow == nullptr) {
@@ -249,9 +253,18 @@ void SetTargetFPS(int fps) {
     nextDeadline = Clock::now();
 }
 
+// Back from fullscreen the window takes the size it had before. Without a window manager SDL
+// would otherwise go on taking the window for the whole screen while it is not, and every
+// click would land off by the bars it thinks are there.
 void ToggleFullscreen() {
     if (sdlWindow == nullptr) return;
-    SDL_SetWindowFullscreen(sdlWindow, IsWindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (IsWindowFullscreen()) {
+        SDL_SetWindowFullscreen(sdlWindow, 0);
+        SDL_SetWindowSize(sdlWindow, windowedWidth, windowedHeight);
+    } else {
+        SDL_GetWindowSize(sdlWindow, &windowedWidth, &windowedHeight);
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     redrawNextFrame = true;
 }
 
