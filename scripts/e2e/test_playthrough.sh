@@ -176,7 +176,10 @@ expect_saved currentlocation 4 "after closing the window at the alley without a 
 
 # --- 6. Winning from a prepared save: pay, enter, the credits, the fresh game, "Quit".
 step "winning"
-save_file sawWarning=1 health=100 debt=100000 cash=250000 currentlocation=3 inv_count=0 loc_count=0 fullscreen=1
+# Windowed: this X server has no window manager, and without one the window never really goes
+# fullscreen while SDL takes it for the whole screen. A fullscreen start is played in
+# e2e_window, under a window manager; the win clearing the setting is a frame-level test.
+save_file sawWarning=1 health=100 debt=100000 cash=250000 currentlocation=3 inv_count=0 loc_count=0 fullscreen=0
 start_game
 click "${PLAY[@]}"
 click "${DEBT_COLLECTOR[@]}"
