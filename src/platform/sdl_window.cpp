@@ -108,7 +108,8 @@ void SdlChooseVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.empty() ? "none" : drivers.c_str());
 }
 
-// The one line a player reads when there is no window at all.
+// The one line a player reads when there is no window at all, and SDL's own reason below it
+// for whoever looks into it.
 static void NoScreen() {
     const char* display = SDL_getenv("DISPLAY");
     std::fprintf(stderr,
@@ -116,6 +117,8 @@ static void NoScreen() {
                  "or set DISPLAY to a running X server.\n",
                  display != nullptr ? "no X server answers at DISPLAY=" : "no display, DISPLAY is not set",
                  display != nullptr ? display : "");
+    const char* reason = SDL_GetError();
+    if (reason != nullptr && reason[0] != '\0') std::fprintf(stderr, "info: SDL says: %s\n", reason);
     sdlQuitRequested = true;
 }
 
@@ -154,6 +157,20 @@ static bool FitShownWindow() {
     return true;
 }
 
+// An X server whose last client has just gone (on a server with nothing else on it, the
+// first-run question's own connection) starts over, and for a moment turns new clients away.
+// So a display that is named but does not answer is asked again for a while before giving up.
+static constexpr int DISPLAY_TRIES = 30;
+static constexpr Uint32 DISPLAY_RETRY_MS = 100;
+
+static bool InitVideo() {
+    for (int tries = 1;; ++tries) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (SDL_getenv("DISPLAY") == nullptr || tries == DISPLAY_TRIES) return false;
+        SDL_Delay(DISPLAY_RETRY_MS);
+    }
+}
+
 void InitWindow(int width, int height, const char* title) {
     // A touch counts as the left mouse button; SIGINT and SIGTERM arrive as SDL_QUIT.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -166,7 +183,7 @@ void InitWindow(int width, int height, const char* title) {
     SetRandomSeed(static_cast<unsigned int>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     SdlChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!InitVideo()) {
         NoScreen();
         return;
     }
