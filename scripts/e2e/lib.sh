@@ -11,7 +11,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 WORK=$(mktemp -d /tmp/indebt-e2e-XXXXXX)
 GAME_PID=""
 WID=""
-SHOT_COUNT=0
 
 # Fails the test with a message; the folder stays for inspection.
 fail() {
@@ -48,7 +47,6 @@ start_game() {
     before=$(stat -c %s "$WORK/game.log" 2>/dev/null || echo 0)
     (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
     GAME_PID=$!
-    SHOT_COUNT=0  # each run of the game numbers its screenshots from 000
     [ "${1:-}" = "--no-wait" ] && return 0
     window_opens && { screenshot window-ready >/dev/null; return 0; }
     # A loaded X server now and then turns a new client away; the game then says so and ends
@@ -107,15 +105,23 @@ quick_save() {
   sleep 0.5
 }
 
+# The file the game's next F12 writes: it numbers them from 000 in each run, and a run starts
+# with none left from an earlier one. Counted from the folder rather than kept in a variable,
+# which a call inside $(...) could not update.
+next_screenshot_file() {
+  local taken
+  taken=$(find "$WORK/game" -maxdepth 1 -name 'screenshot[0-9][0-9][0-9].png' | wc -l)
+  printf "%s/game/screenshot%03d.png" "$WORK" "$taken"
+}
+
 # F12, then copies the new screenshot to $WORK/NAME.png and prints its path.
 screenshot() {
   local name=$1 file
-  file=$(printf "%s/game/screenshot%03d.png" "$WORK" "$SHOT_COUNT")
+  file=$(next_screenshot_file)
   key F12
   for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
   [ -s "$file" ] || fail "F12 wrote no $file"
   sleep 0.2
-  SHOT_COUNT=$((SHOT_COUNT + 1))
   cp "$file" "$WORK/$name.png"
   echo "$WORK/$name.png"
 }

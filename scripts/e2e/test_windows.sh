@@ -3,14 +3,14 @@
 # The unit and frame-level test program built for Windows runs first. Then the zip
 # (dist/indebt-windows.zip, made by scripts/windows/build.sh) is unpacked into an empty folder
 # and indebt.exe run as a player would: the question box before any window, Return for Yes,
-# the title screen and a 1280x800 F12 screenshot, F2, the window closed with Alt+F4, a second
-# start without the question, Alt+F4 again; the save holds the very bytes that the same steps
-# leave with the Linux build. Last, a second unpacked folder answers No: code 255 (-1) and only
-# the 4-byte empty store. GAME_DIR, the Linux game folder, is not used.
+# the title screen and a 1280x800 F12 screenshot, "Play", the map to the casino, F2, the window
+# closed with Alt+F4, a second start without the question, "Quit" on its title screen; the save
+# holds the very bytes that the same steps leave with the Linux build. Last, a second unpacked
+# folder answers No: code 255 (-1) and only the 4-byte empty store. GAME_DIR, the Linux game
+# folder, is not used.
 #
-# With INDEBT_WINE_CLICKS=1 it plays on with the mouse instead: "Play", the map to the casino,
-# F2, and "Quit" after the second start. Under Wine in Xvfb here the game's window sees neither
-# the pointer nor its clicks from xdotool (keys reach it), so that part is not run by default.
+# The screen is 1280x1024, so the window with its frame does not fit at 1280x800 and the game
+# opens it a little smaller: the clicks go through the game's scaling as on a small laptop.
 source "$(dirname "$0")/lib.sh" "$@"
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
@@ -40,25 +40,32 @@ wait_for_window() {
     sleep 0.1
   done
   [ -n "$WID" ] || fail "Windows: no game window within 30 s"
-  WINDOW_X=$(xwininfo -id "$WID" | sed -n 's/^ *Absolute upper-left X: *//p')
-  WINDOW_Y=$(xwininfo -id "$WID" | sed -n 's/^ *Absolute upper-left Y: *//p')
   local file
-  file=$(printf "%s/game/screenshot%03d.png" "$WORK" "$SHOT_COUNT")
+  file=$(next_screenshot_file)
   for _ in $(seq 6); do
     key F12
     for _ in $(seq 50); do [ -s "$file" ] && break 2; sleep 0.1; done
   done
   [ -s "$file" ] || fail "Windows: the window showed no frame: F12 wrote no screenshot in 30 s"
   sleep 0.2
-  SHOT_COUNT=$((SHOT_COUNT + 1))
   cp "$file" "$WORK/window-ready.png"
 }
 # Wine follows the pointer only as it really moves (XTEST), not as it is warped onto a window:
-# clicks go to screen coordinates, from the window's place on the screen.
-WINDOW_X=0
-WINDOW_Y=0
+# clicks go to screen coordinates. Wine places and sizes the window after it first shows, so its
+# place and size are asked at each click, and a point of the 1280x800 picture is mapped into
+# the window as the game scales it there (kept in shape, centred between bars).
 click() {
-  local x=$((WINDOW_X + $1)) y=$((WINDOW_Y + $2))
+  local info left top width height
+  info=$(xwininfo -id "$WID")
+  left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  local at
+  at=$(awk -v px="$1" -v py="$2" -v w="$width" -v h="$height" -v l="$left" -v t="$top" 'BEGIN {
+    s = w / 1280; if (h / 800 < s) s = h / 800
+    printf "%d %d", l + (w - 1280 * s) / 2 + px * s, t + (h - 800 * s) / 2 + py * s }')
+  local x=${at% *} y=${at#* }
   xdotool mousemove $((x + 1)) "$y" sleep 0.1 mousemove "$x" "$y" sleep 0.1 mousedown 1 sleep 0.15 mouseup 1
   sleep 0.2
 }
@@ -138,14 +145,15 @@ tail -n 3 "$WORK/tests.log"
 # Play, the intro passed with Space, the map to the casino, F2 (the save must say casino), a
 # screenshot there.
 play_to_the_casino() {
-  # "Play": the intro's black screen follows the title's sky. A click that the fresh window
-  # missed is given again, and said.
+  # "Play": the intro's phone, and then its text, leave the top left corner black where the
+  # title shows its sign. With Windows' real audio the phone rings for seconds, so the phone
+  # is what shows. A click that the fresh window missed is given again, and said.
   local try shot
   for try in 1 2 3; do
     click "${PLAY[@]}"
     sleep 0.5
     shot=$(screenshot "$1-after-play-$try") || exit 1
-    [ "$(pixel "$shot" 640 100)" = "0,0,0" ] && break
+    [ "$(pixel "$shot" 100 100)" = "0,0,0" ] && break
     [ "$try" = 3 ] && fail "$1: three clicks on \"Play\" did not leave the title screen"
     echo "   ($1: the click on \"Play\" was missed; clicked again)"
   done
@@ -174,9 +182,6 @@ play_to_the_casino() {
 # passed at work, the casino as the place.
 python3 "$E2E_DIR/vlm.py" write "$WORK/expected-casino.vlm" sawWarning=1 health=100 debt=100000 cash=50 \
   currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
-# The first-run save: the question accepted, nothing played (e2e_saves checks it on Linux).
-python3 "$E2E_DIR/vlm.py" write "$WORK/expected-first-run.vlm" sawWarning=1 health=0 debt=0 cash=0 \
-  currentlocation=0 inv_count=0 loc_count=0 fullscreen=0
 
 # --- The zip under Wine -------------------------------------------------------------------------
 
@@ -192,9 +197,9 @@ unpack() {
 # Starts indebt.exe in $WORK/game under Wine, with the audio Windows would have.
 start_exe() {
   pointer_away
+  rm -f "$WORK"/game/screenshot*.png
   (cd "$WORK/game" && SDL_AUDIODRIVER= exec wine indebt.exe >>"$WORK/wine.log" 2>&1) &
   GAME_PID=$!
-  SHOT_COUNT=0
 }
 
 # Closes the game's window as a player would with Alt+F4, and checks it ends with code 0.
@@ -223,31 +228,22 @@ size=$(identify -format "%wx%h" "$shot")
 [ -s "$WORK/game/screenshot000.png" ] || fail "Windows: the first screenshot is not screenshot000.png"
 [ "$(pixel "$shot" 640 100)" = "0,0,0" ] && fail "Windows: the F12 screenshot is not the title screen"
 
-if [ -n "${INDEBT_WINE_CLICKS:-}" ]; then
-  step "Windows: Play, the map to the casino, F2"
-  play_to_the_casino windows
-  expected=$WORK/expected-casino.vlm
-else
-  step "Windows: F2 on the title screen"
-  quick_save
-  expected=$WORK/expected-first-run.vlm
-fi
+step "Windows: Play, the map to the casino, F2"
+play_to_the_casino windows
+expected=$WORK/expected-casino.vlm
 cmp -s "$expected" "$WORK/game/savegame.vlm" ||
   fail "Windows: the quick save is not the bytes Linux leaves ($(basename "$expected")): $(save_hex)"
 [ -e "$WORK/game/savegame.vlm.tmp" ] && fail "Windows: a temporary save file was left behind"
 
-step "Windows: Alt+F4, a second start without the question, Alt+F4 again"
+step "Windows: Alt+F4, a second start without the question"
 close_with_alt_f4
 cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "Windows: closing the window changed the save: $(save_hex)"
 start_exe
 wait_for_window
 [ -z "$(find_box 0)" ] || fail "Windows: the question came again after it was answered Yes"
-if [ -n "${INDEBT_WINE_CLICKS:-}" ]; then
-  quit_from_title windows
-  [ "$EXIT_CODE" = 0 ] || fail "Windows: \"Quit\" ended the game with $EXIT_CODE, not 0"
-else
-  close_with_alt_f4
-fi
+step "Windows: \"Quit\" on the second start's title screen"
+quit_from_title windows
+[ "$EXIT_CODE" = 0 ] || fail "Windows: \"Quit\" ended the game with $EXIT_CODE, not 0"
 cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "Windows: the second run changed the save: $(save_hex)"
 
 step "Windows: a second folder, No"
@@ -263,4 +259,4 @@ wait_exit 10 >/dev/null
 leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt.exe -e assets -e licenses -e README.txt -e savegame.vlm)
 [ -z "$leftovers" ] || fail "Windows: after No the folder holds more: $leftovers"
 
-pass "Windows build under Wine: its tests, the question before any window, Yes, the title and its screenshot, the save's bytes, Alt+F4, no second question, and No with 255"
+pass "Windows build under Wine: its tests, the question before any window, Yes, the title and its screenshot, Play, the map to the casino, the save's bytes, Alt+F4, no second question, Quit with 0, and No with 255"
