@@ -18,6 +18,9 @@ extern int sdlScreenHeight;
 // Leaves out the video drivers that show no window, unless SDL_VIDEODRIVER names its own;
 // called before each start of SDL's video.
 void SdlChooseVideoDrivers();
+// Starts SDL's video with the given subsystems, asking a named display again for a while when
+// it does not answer at once. False when there is no display to be had.
+bool SdlInitVideo(Uint32 subsystems);
 
 // Asks for the next frame to be rendered whatever it holds: the window was exposed, resized,
 // restored or switched to or from fullscreen.

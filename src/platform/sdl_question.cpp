@@ -68,9 +68,9 @@ static void RestoreEndingSignals() {}
 int ShowYesNoWarningBox(const char* caption, const char* text) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SdlChooseVideoDrivers();
-    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    const bool started = SdlInitVideo(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-    if (started != 0) {
+    if (!started) {
         std::fprintf(stderr, "info: cannot show the question box: no display\n");
         return MESSAGE_BOX_FAILED;
     }

@@ -163,9 +163,9 @@ static bool FitShownWindow() {
 static constexpr int DISPLAY_TRIES = 30;
 static constexpr Uint32 DISPLAY_RETRY_MS = 100;
 
-static bool InitVideo() {
+bool SdlInitVideo(Uint32 subsystems) {
     for (int tries = 1;; ++tries) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+        if (SDL_InitSubSystem(subsystems) == 0) return true;
         if (SDL_getenv("DISPLAY") == nullptr || tries == DISPLAY_TRIES) return false;
         SDL_Delay(DISPLAY_RETRY_MS);
     }
@@ -183,7 +183,7 @@ void InitWindow(int width, int height, const char* title) {
     SetRandomSeed(static_cast<unsigned int>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     SdlChooseVideoDrivers();
-    if (!InitVideo()) {
+    if (!SdlInitVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         NoScreen();
         return;
     }
