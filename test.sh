@@ -32,7 +32,11 @@ bash scripts/windows/build.sh --tests || failed=1
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then
   for n in $(seq 90 120); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then display=":$n"; break; fi
+    # An X server in another root of this machine shows only as its abstract socket.
+    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
+    grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null && continue
+    display=":$n"
+    break
   done
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!

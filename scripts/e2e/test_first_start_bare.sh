@@ -3,7 +3,7 @@
 # box cannot be drawn, so the game asks in its own window: Return answers Yes and leads to the
 # 127-byte first-run save, "No" and closing the window end the game with -1 leaving only the
 # empty store. With no display at all the game says so in one line and ends non-zero, its save
-# untouched.
+# untouched. A display that answers a moment late still gets the window.
 source "$(dirname "$0")/lib.sh"
 
 FIRST_RUN_SAVE=(sawWarning=1 health=0 debt=0 cash=0 currentlocation=0 inv_count=0 loc_count=0 fullscreen=0)
@@ -143,4 +143,35 @@ for first in no yes; do
   fi
 done
 
-pass "on a server without fonts the question shows in the game's window; Return, No and closing answer it; with no display one line and a non-zero end"
+# 5. A display that answers only a moment after the game starts: an X server whose last client
+# has just gone starts over and turns new clients away for as long. The game asks again and
+# opens its window once the server is up.
+late=""
+for n in $(seq 261 299); do
+  [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
+  grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null && continue
+  late=$n
+  break
+done
+[ -n "$late" ] || fail "no free display number for the late server"
+new_game_folder
+save_file "${FIRST_RUN_SAVE[@]}"
+(cd "$WORK/game" && DISPLAY=":$late" exec ./indebt >>"$WORK/late.log" 2>&1) &
+GAME_PID=$!
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "with a display that answers a second late the game gave up at once: $(cat "$WORK/late.log")"
+Xvfb ":$late" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+LATE_PID=$!
+trap '[ -n "$BARE_PID" ] && kill "$BARE_PID" 2>/dev/null; kill "$LATE_PID" 2>/dev/null' EXIT
+WID=""
+for _ in $(seq 100); do
+  WID=$(DISPLAY=":$late" xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
+  [ -n "$WID" ] && break
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before the late display answered: $(cat "$WORK/late.log")"
+  sleep 0.1
+done
+[ -n "$WID" ] || fail "no window on the display that answered late"
+close_game
+kill "$LATE_PID" 2>/dev/null
+
+pass "on a server without fonts the question shows in the game's window; Return, No and closing answer it; with no display one line and a non-zero end; a display that answers late still gets the window"

@@ -64,8 +64,8 @@ expect_saved() {
 # Mean brightness of a picture, 0 to 100.
 brightness() { convert "$1" -colorspace Gray -format "%[fx:int(100*mean)]" info:; }
 
-# --- The first moment: the first grab, taken as soon as the window is on screen, already shows
-# the title screen (its light sky), never a black or empty window.
+# --- The first moment: the grabs taken as soon as the window is on screen show the title
+# screen (its light sky), never a black or empty window.
 new_game_folder
 save_file sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 fullscreen=0
 (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
@@ -77,10 +77,17 @@ for _ in $(seq 2000); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
 done
 [ -n "$WID" ] || fail "no game window"
-import -window "$WID" "$WORK/first_grab.png" 2>/dev/null || fail "no grab of the new window"
-first=$(brightness "$WORK/first_grab.png")
-
-[ "$first" -ge 50 ] || fail "the window's first grab is dark (brightness $first of 100): not the title screen"
+# The picture reaches a window only once it is mapped, so the present that follows the map
+# takes a few milliseconds that a grab can fall into on a busy machine. A quarter of a second
+# is allowed for it; a window shown before its first frame stayed black for whole seconds.
+mapped=$(date +%s%N)
+while :; do
+  import -window "$WID" "$WORK/first_grab.png" 2>/dev/null || fail "no grab of the new window"
+  first=$(brightness "$WORK/first_grab.png")
+  [ "$first" -ge 50 ] && break
+  [ $((($(date +%s%N) - mapped) / 1000000)) -lt 250 ] ||
+    fail "the window's grabs in its first quarter of a second are dark (brightness $first of 100): not the title screen"
+done
 sleep 1.5 # the window manager tells the frame's size, the window settles
 
 # --- It fits: the same shape as the picture, inside the screen with its frame.
@@ -170,4 +177,4 @@ close_game
 if [ -n "${WINDOW_SHOTS_DIR:-}" ]; then
   cp "$WORK/window_1024x600.png" "$WORK/fullscreen_1024x600.png" "$WINDOW_SHOTS_DIR/"
 fi
-pass "first grab shows the title; fits a 1024x600 screen; plays by clicks at any size, bars included; F11 fullscreen and back, saved"
+pass "the first grabs show the title; fits a 1024x600 screen; plays by clicks at any size, bars included; F11 fullscreen and back, saved"
