@@ -52,11 +52,16 @@ for (let c = 0; c < 26; ++c) {
   KEYS[lower] = KEYS[`Key${upper}`] = { key: lower, code: `Key${upper}`, keyCode: 65 + c, text: lower };
   KEYS[upper] = { key: upper, code: `Key${upper}`, keyCode: 65 + c, text: upper };
 }
-for (let d = 0; d < 10; ++d) KEYS[String(d)] = KEYS[`Digit${d}`] = { key: String(d), code: `Digit${d}`, keyCode: 48 + d, text: String(d) };
+for (let d = 0; d < 10; ++d) {
+  KEYS[String(d)] = KEYS[`Digit${d}`] = { key: String(d), code: `Digit${d}`, keyCode: 48 + d, text: String(d) };
+}
 
 function keyFor(name) {
   const key = KEYS[name];
-  if (!key) throw new Error(`no key named "${name}" (known: Space, Enter, Escape, Tab, Backspace, arrows, F1-F12, letters, digits)`);
+  if (!key) {
+    const known = 'Space, Enter, Escape, Tab, Backspace, arrows, F1-F12, letters, digits';
+    throw new Error(`no key named "${name}" (known: ${known})`);
+  }
   return key;
 }
 
@@ -95,8 +100,12 @@ class Connection extends EventEmitter {
       if (!call) return;
       this.waiting.delete(message.id);
       clearTimeout(call.timer);
-      if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}${message.error.data ? ` (${message.error.data})` : ''}`));
-      else call.resolve(message.result || {});
+      if (message.error) {
+        const { message: text, data } = message.error;
+        call.reject(new Error(`${call.method}: ${text}${data ? ` (${data})` : ''}`));
+      } else {
+        call.resolve(message.result || {});
+      }
       return;
     }
     if (message.sessionId) {
@@ -212,7 +221,8 @@ class Page extends EventEmitter {
     this.keyboard = new Keyboard(this);
     connection.on('closed', (reason) => this.emit('closed', reason));
     this.on('Runtime.consoleAPICalled', (e) => {
-      const text = (e.args || []).map((a) => (a.value !== undefined ? String(a.value) : a.unserializableValue || a.description || a.type)).join(' ');
+      const show = (a) => (a.value !== undefined ? String(a.value) : a.unserializableValue || a.description || a.type);
+      const text = (e.args || []).map(show).join(' ');
       this.emit('console', { type: e.type, text });
     });
     this.on('Runtime.exceptionThrown', ({ exceptionDetails: d }) => {
@@ -255,8 +265,10 @@ class Page extends EventEmitter {
 
   // A function and its arguments (sent as JSON), or an expression; returns the value, awaited.
   async evaluate(fn, ...args) {
-    const expression = typeof fn === 'function' ? `(${fn})(${args.map((a) => JSON.stringify(a)).join(', ')})` : String(fn);
-    const reply = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: true });
+    const expression =
+      typeof fn === 'function' ? `(${fn})(${args.map((a) => JSON.stringify(a)).join(', ')})` : String(fn);
+    const reply =
+      await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: true });
     if (reply.exceptionDetails) {
       const d = reply.exceptionDetails;
       throw new Error(`the page's script failed: ${(d.exception && d.exception.description) || d.text}`);
@@ -272,7 +284,9 @@ class Page extends EventEmitter {
     if (clip) {
       const x = Math.round(clip.x);
       const y = Math.round(clip.y);
-      params.clip = { x, y, width: Math.round(clip.width + clip.x - x), height: Math.round(clip.height + clip.y - y), scale: 1 };
+      const width = Math.round(clip.width + clip.x - x);
+      const height = Math.round(clip.height + clip.y - y);
+      params.clip = { x, y, width, height, scale: 1 };
     }
     const { data } = await this.send('Page.captureScreenshot', params);
     const bytes = Buffer.from(data, 'base64');
@@ -367,7 +381,8 @@ function hookExit() {
 async function launch({ executable, profileDir, width, height, args = [] }) {
   hookExit();
   const switches = [
-    '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profileDir}`, ...QUIET_SWITCHES, ...args, 'about:blank',
+    '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profileDir}`, ...QUIET_SWITCHES, ...args,
+    'about:blank',
   ];
   const child = spawn(executable, switches, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   running.add(child);
@@ -377,7 +392,8 @@ async function launch({ executable, profileDir, width, height, args = [] }) {
   child.on('error', (e) => connection.close(`cannot start ${executable}: ${e.message}`));
   child.on('exit', (code, signal) => {
     running.delete(child);
-    connection.close(`Chromium ended (${signal || `exit code ${code}`})${stderr.trim() ? `; it said:\n${stderr.trim()}` : ''}`);
+    const said = stderr.trim() ? `; it said:\n${stderr.trim()}` : '';
+    connection.close(`Chromium ended (${signal || `exit code ${code}`})${said}`);
   });
   const browser = new Browser(child, connection, width, height);
   try {
