@@ -5,7 +5,7 @@
 # game must come back at the casino with the same money, and the save the browser keeps must
 # hold the very bytes the desktop wrote. dist/web is made by scripts/web/build.sh (./test.sh
 # runs it first); the page is served on 127.0.0.1 for a bounded time and driven in Debian's
-# headless Chromium through puppeteer-core.
+# headless Chromium, spoken to over a pipe by scripts/web/cdp.js (plain node, no npm packages).
 source "$(dirname "$0")/lib.sh" "$@"
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
@@ -20,8 +20,10 @@ step() { echo "-- $*"; }
 for file in index.html index.js index.wasm index.data; do
   [ -s "$DIST/$file" ] || fail "dist/web/$file is missing: run scripts/web/build.sh first"
 done
-[ -x /usr/bin/chromium ] || fail "no /usr/bin/chromium: run scripts/web/build.sh --test-tools"
-[ -d "$WEB/node_modules/puppeteer-core" ] || fail "no puppeteer-core in scripts/web/node_modules: run scripts/web/build.sh --test-tools"
+CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
+[ -x "$CHROMIUM" ] || fail "no $CHROMIUM: run scripts/web/build.sh --test-tools (Debian's chromium)"
+command -v node >/dev/null || fail "no node: run scripts/web/build.sh (Debian's nodejs comes with emscripten)"
+command -v convert >/dev/null || fail "no ImageMagick convert: run scripts/web/build.sh --test-tools"
 
 # --- The desktop: the same steps, its title screen and its save.
 step "desktop: question, title, intro, casino, F2, close"
@@ -74,7 +76,7 @@ for _ in $(seq 50); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
   sleep 0.1
 done
-NODE_PATH=$WEB/node_modules timeout "$SERVE_SECONDS" node "$WEB/e2e.js" "http://127.0.0.1:$port/index.html" \
+CHROMIUM=$CHROMIUM timeout "$SERVE_SECONDS" node "$WEB/e2e.js" "http://127.0.0.1:$port/index.html" \
   "$WORK" "$WORK/desktop-title.png" || fail "the browser steps failed (pictures in $WORK)"
 
 step "the browser's save against the desktop's"

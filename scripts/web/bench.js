@@ -52,7 +52,7 @@ function cpuSeconds(root) {
   await game.click(...YES);
   await game.move(640, 760);
   await sleep(SETTLE_MS);
-  const client = await game.page.target().createCDPSession();
+  const client = game.page;  // its DevTools session
   await client.send('Performance.enable');
   const metric = async (name) =>
     (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;

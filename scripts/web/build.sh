@@ -9,7 +9,8 @@
 #
 #   scripts/web/build.sh               the page
 #   scripts/web/build.sh --test-tools  the page, and what its test drives it with: Debian's
-#                                      chromium and puppeteer-core from npm (no browser download)
+#                                      chromium (spoken to by scripts/web/cdp.js from Debian's
+#                                      nodejs) and imagemagick
 #   scripts/web/build.sh --libs        only the toolchain and the two libraries
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -30,8 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 MODE=${1:-}
 if [ "$MODE" = --test-tools ]; then
-  PACKAGES+=(chromium imagemagick)
-  command -v npm >/dev/null || PACKAGES+=(npm)
+  PACKAGES+=(chromium imagemagick nodejs)
 fi
 
 install_packages() {
@@ -170,17 +170,9 @@ copy_licences() {
   cp scripts/web/libraries.txt "$dir/libraries.txt"
 }
 
-# puppeteer-core into scripts/web/node_modules, kept between runs; it drives Debian's chromium.
-install_test_tools() {
-  [ -f scripts/web/node_modules/puppeteer-core/package.json ] && return 0
-  log "puppeteer-core from npm"
-  (cd scripts/web && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error >/dev/null)
-}
-
 build_assets
 build_game
 copy_licences
-[ "$MODE" = --test-tools ] && install_test_tools
 log "dist/web:"
 (cd "$OUT" && for f in index.html index.js index.wasm index.data; do
   printf '   %-11s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"

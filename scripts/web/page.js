@@ -2,7 +2,7 @@
 // clicks and keys given in game pixels, pictures of the canvas and the save kept in the
 // browser's IndexedDB. Shared by the end-to-end test and the benchmark.
 'use strict';
-const puppeteer = require('puppeteer-core');
+const cdp = require('./cdp');
 const { spawnSync } = require('child_process');
 const path = require('path');
 
@@ -14,11 +14,11 @@ const SAVE_KEY = '/save/savegame.vlm';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function launch(profileDir) {
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profileDir,
-    defaultViewport: { width: GAME_WIDTH, height: GAME_HEIGHT },
+  return cdp.launch({
+    executable: process.env.CHROMIUM || '/usr/bin/chromium',
+    profileDir,
+    width: GAME_WIDTH,
+    height: GAME_HEIGHT,
     args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
            '--autoplay-policy=no-user-gesture-required', `--window-size=${GAME_WIDTH},${GAME_HEIGHT}`],
   });
@@ -30,12 +30,12 @@ class GamePage {
     this.page = page;
     this.shotDir = shotDir;
     this.log = log;
-    page.on('console', (m) => this.log.push(`${m.type()}: ${m.text()}`));
+    page.on('console', (m) => this.log.push(`${m.type}: ${m.text}`));
     page.on('pageerror', (e) => this.log.push(`page error: ${e.message}${process.env.WEB_STACKS ? '\n' + e.stack : ''}`));
   }
 
-  async open(url) { await this.page.goto(url, { waitUntil: 'load' }); }
-  async reload() { await this.page.reload({ waitUntil: 'load' }); }
+  async open(url) { await this.page.goto(url); }
+  async reload() { await this.page.reload(); }
 
   async canvasBox() {
     return this.page.evaluate(() => {
