@@ -47,18 +47,11 @@ install_packages() {
 }
 
 # apt-get source needs a deb-src entry beside the machine's deb entry.
+source scripts/deb_src.sh
 enable_sources() {
-  if grep -rqs '^\(Types:.*deb-src\|deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return 0
-  fi
+  has_deb_src_entry && return 0
   log "adding Debian's source packages to apt"
-  $SUDO tee /etc/apt/sources.list.d/indebt-deb-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+  write_deb_src_entry
   apt_get update -qq
 }
 

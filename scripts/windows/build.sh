@@ -53,17 +53,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The source packages need a deb-src entry beside the machine's deb entry.
+source scripts/deb_src.sh
 has_sources() { apt-cache showsrc --only-source libsdl2 2>/dev/null | grep -q '^Version:'; }
 if ! has_sources; then
-  if ! grep -rqs '^\(Types: *deb-src\|deb-src \)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if ! has_deb_src_entry; then
     say "adding Debian's source packages to apt's sources"
-    $SUDO tee /etc/apt/sources.list.d/indebt-deb-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    write_deb_src_entry
   fi
   apt_get update
   has_sources || die "apt finds no source package libsdl2"
