@@ -22,6 +22,15 @@ protected:
         player.currentLocation = place;
         activeMiniGame = game;
     }
+    // StartAt from nothing, for each case of a table: the fake layer, the record and the
+    // mini-games all fresh, and the knife's sound long enough to outlast the case's frames.
+    void RestartAt(LocationId place, MiniGameId game) {
+        fake::Reset();
+        ResetGameState();
+        ResetMiniGames();
+        fake::SetSoundDuration("assets/knive.wav", 100.0);
+        StartAt(place, game);
+    }
     void PressBack() { ClickAt(BACK_BUTTON.x, BACK_BUTTON.y); }
 };
 

@@ -82,11 +82,7 @@ TEST_F(MiniGameTest, EachExitButtonPaysAndClosesInTheFrameOfItsRelease) {
     };
     for (const auto& exit : exits) {
         SCOPED_TRACE(exit.id);
-        fake::Reset();
-        ResetGameState();
-        ResetMiniGames();
-        fake::SetSoundDuration("assets/knive.wav", 100.0);
-        StartAt(exit.place, exit.id);
+        RestartAt(exit.place, exit.id);
         player.cash = 50;
         Frame();
         heroinRect = Rectangle{200, 100, 25, 25};  // away from the baggie in the corner
@@ -119,11 +115,7 @@ TEST_F(MiniGameTest, ClosingThroughTheMapPaysNothingAndKeepsTheScore) {
     };
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.id);
-        fake::Reset();
-        ResetGameState();
-        ResetMiniGames();
-        fake::SetSoundDuration("assets/knive.wav", 100.0);
-        StartAt(job.place, job.id);
+        RestartAt(job.place, job.id);
         player.cash = 50;
         *job.score = 4;
         PlaySound(sndKnive);  // no stab on the clicks below
@@ -201,11 +193,7 @@ TEST_F(MiniGameTest, EachScoreStaysClearOfAFullLog) {
         "some of our k.. club members have been disobeying the rules we would appreciate your help";
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.id);
-        fake::Reset();
-        ResetGameState();
-        ResetMiniGames();
-        fake::SetSoundDuration("assets/knive.wav", 100.0);
-        StartAt(job.place, job.id);
+        RestartAt(job.place, job.id);
         PlaySound(sndKnive);  // no stab, so no bonus line is pushed in this frame
         for (int i = 0; i < MAX_NOTIFICATIONS; ++i) PushNotification(longest);
         Frame();
