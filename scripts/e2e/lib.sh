@@ -39,23 +39,13 @@ new_game_folder() {
 # With "--no-wait" it does not wait for the window (for the first-run question).
 start_game() {
   [ -d "$WORK/game" ] || new_game_folder
-  local try before
-  for try in 1 2 3; do
-    # Each run numbers its screenshots from 000 again: those of an earlier run must not pass
-    # for this run's.
-    rm -f "$WORK"/game/screenshot*.png
-    before=$(stat -c %s "$WORK/game.log" 2>/dev/null || echo 0)
-    (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
-    GAME_PID=$!
-    [ "${1:-}" = "--no-wait" ] && return 0
-    window_opens && { screenshot window-ready >/dev/null; return 0; }
-    # A loaded X server now and then turns a new client away; the game then says so and ends
-    # having touched nothing, so it is simply started again.
-    tail -c +$((before + 1)) "$WORK/game.log" | grep -q "no X server answers" ||
-      fail "the game ended before its window opened"
-    echo "   (the X server turned the game away; started again)"
-  done
-  fail "the X server turned the game away three times"
+  # Each run numbers its screenshots from 000 again: those of an earlier run must not pass for
+  # this run's.
+  rm -f "$WORK"/game/screenshot*.png
+  (cd "$WORK/game" && exec ./indebt >>"$WORK/game.log" 2>&1) &
+  GAME_PID=$!
+  [ "${1:-}" = "--no-wait" ] && return 0
+  wait_for_window
 }
 
 # Waits for the game's window: true once it shows, false if the game ended first.

@@ -41,27 +41,12 @@ done
 [ -n "$BARE_PID" ] || fail "no X server without fonts could be started"
 
 # A first start in a fresh folder, waiting for the game's window without taking a screenshot
-# (the game would write it). Now and then a loaded machine's X server turns a new client away:
-# the game then says so and ends, and the start is tried again.
+# (the game would write it).
 start_first_game() {
-  local attempt
-  for attempt in 1 2 3; do
-    new_game_folder
-    : >"$WORK/game.log"
-    start_game --no-wait
-    WID=""
-    for _ in $(seq 100); do
-      WID=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1)
-      [ -n "$WID" ] && return 0
-      kill -0 "$GAME_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    [ -n "$WID" ] && return 0
-    kill -0 "$GAME_PID" 2>/dev/null && fail "no game window within 10 s"
-    grep -q "no X server answers" "$WORK/game.log" || fail "the game ended before its window opened"
-    echo "the X server turned the game away (attempt $attempt), starting again"
-  done
-  fail "the X server turned the game away three times"
+  new_game_folder
+  : >"$WORK/game.log"
+  start_game --no-wait
+  window_opens || fail "the game ended before its window opened: $(cat "$WORK/game.log")"
 }
 
 # The question shows in the game's window, no box anywhere, only the empty store written.
