@@ -3,6 +3,11 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, from a small seed corpus made here.
 # Prints the number of executions and the corpus size; exits non-zero on any finding.
 # FUZZ_SECONDS changes the time.
+#
+# Files of up to 64 KiB: enough for thousands of records, so a load whose memory follows what
+# a file announces rather than what it holds is found. The memory limits sit near what the
+# program really needs (about 100 MB under the sanitizers, its freed memory quarantined only
+# briefly), and the target itself holds each load to a heap budget in proportion to the file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,10 +36,12 @@ printf '\x00VLM_' >"$corpus/magic"
 { printf '\x05VLM_\x80\x90'; rec cash 50; printf '\xc3\xfc'; rec inv_1 3; } >"$corpus/stray"
 { printf '\x06XLM_'; rec cash 50; } >"$corpus/foreign"
 { printf '\x08VLM_'; rec inv_1 one; rec inv_10 ten; printf '\xff''cash\xfe\x05\x00'; } >"$corpus/cut-short"
+{ printf '\x0aVLM_'; rec sawWarning 1; rec inv_count 300; for i in $(seq 0 299); do rec "inv_$i" "$i"; done; } >"$corpus/long-list"
 
 echo "fuzzing the store for ${seconds} s from $(ls "$corpus" | wc -l) seeds"
 set +e
-"$out/fuzz_store" -max_total_time="$seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
+ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} \
+"$out/fuzz_store" -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=256 -malloc_limit_mb=8 \
   -artifact_prefix="$out/" -print_final_stats=1 "$corpus" >"$out/fuzz.log" 2>&1
 code=$?
 set -e

@@ -12,6 +12,7 @@ bool dialogueStarted = false;
 bool introTextShown = false;
 SaveTrouble saveTrouble = TROUBLE_NONE;
 SaveTrouble loadTrouble = TROUBLE_NONE;
+bool saveFileUnread = false;
 
 int32_t AddMoney(int32_t amount, int64_t change) {
     const int64_t sum = static_cast<int64_t>(amount) + change;
@@ -30,4 +31,5 @@ void ResetGameState() {
     introTextShown = false;
     saveTrouble = TROUBLE_NONE;
     loadTrouble = TROUBLE_NONE;
+    saveFileUnread = false;
 }

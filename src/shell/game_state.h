@@ -67,6 +67,9 @@ enum SaveTrouble : int32_t {
 };
 extern SaveTrouble saveTrouble;
 extern SaveTrouble loadTrouble;
+// The save file was there but could not be read at the last load: until a load of it works, no
+// save replaces the progress it may hold.
+extern bool saveFileUnread;
 
 // Money changes saturate at the limits of a 32-bit fortune instead of wrapping around.
 int32_t AddMoney(int32_t amount, int64_t change);

@@ -9,7 +9,8 @@
 
 static const char* const QUICK_SAVED_TEXT = "quick saved!";
 static const char* const QUICK_LOADED_TEXT = "quick loaded!";
-static const char* const FULLSCREEN_TEXT = "fullscreen was disabled as a quick fix.";
+static const char* const FULLSCREEN_ON_TEXT = "fullscreen on.";
+static const char* const FULLSCREEN_OFF_TEXT = "fullscreen off.";
 
 void HandleHotkeys() {
     // Quick save; a save in this frame leaves F3 unlooked at. Only a save that worked is
@@ -23,8 +24,8 @@ void HandleHotkeys() {
 
     // F11 flips the fullscreen setting, which also decides vertical sync at the next start.
     if (IsKeyPressed(KEY_F11)) {
-        PushNotification(FULLSCREEN_TEXT);
         player.fullscreen = !player.fullscreen;
+        PushNotification(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT);
     }
 
     // The window follows the setting at once, whether F11, a quick load or a new game changed it.

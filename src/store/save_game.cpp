@@ -2,12 +2,17 @@
 // as short ASCII text. Saved at exit, on F2 and on winning; loaded first thing at start-up
 // and on F3. The game mode is never saved, so a load never changes the screen. A save writes
 // the whole record at once and a load reads it at once, so both cost the same however long
-// the lists are; one that fails leaves the file, or the record in memory, as it was.
+// the lists are; one that fails leaves the file, or the record in memory, as it was. A load
+// turns each value into its number as it reads it, so a file that announces long values costs
+// no more memory than the record it gives. A save file that is there but could not be read is
+// never replaced until a load of it works: it may hold progress the game does not know.
 #include "save_game.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/game_state.h"
 #include "store.h"
@@ -25,13 +30,17 @@ static const char* const KEY_LOCATION_V_SUFFIX = "_v";
 static const char* const KEY_LOCATION_L_SUFFIX = "_l";
 static const char* const KEY_LOCATION_T_SUFFIX = "_t";
 static const char* const KEY_FULLSCREEN = "fullscreen";
+// A location entry's three keys, in the order the save writes them: v, l, t.
+static const char* const LOCATION_SUFFIXES[] = {KEY_LOCATION_V_SUFFIX, KEY_LOCATION_L_SUFFIX,
+                                                KEY_LOCATION_T_SUFFIX};
 
-static const char* const TEXT_DEFAULT = "0";
 static const char* const TEXT_TRUE = "1";
 static const char* const TEXT_FALSE = "0";
 
 // A damaged count must not make a load run for hours: a longer list than this reads as empty.
 static const int32_t MAX_LIST_ENTRIES = 100000;
+// Longer than any key a load looks for ("currentlocation", a location entry's key).
+static const size_t LONGEST_KEY_BYTES = 16;
 
 // ---------------------------------------------------------------------------------------------
 // Conversions
@@ -39,11 +48,13 @@ static const int32_t MAX_LIST_ENTRIES = 100000;
 
 static std::string FlagText(bool flag) { return flag ? TEXT_TRUE : TEXT_FALSE; }
 
-static bool FlagFromText(const std::string& text) { return text == TEXT_TRUE; }
+// Only the text "1" is true: one byte, with no zero bytes after it.
+static bool FlagFromValue(const StoreValue& value) { return value.bytes == TEXT_TRUE && value.zeros == 0; }
 
 // Leading white space, an optional sign, then the digits up to the first other character.
-// No digits at all, or a number outside 32 bits, reads as 0 like a missing key.
-static int32_t NumberFromText(const std::string& text) {
+// No digits at all, or a number outside 32 bits, reads as 0 like a missing key. Zero bytes a
+// value is padded with end the digits, so the bytes the file holds decide the number.
+static int32_t NumberFromText(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
@@ -66,6 +77,21 @@ static std::string LocationKey(size_t index, const char* suffix) {
     return KEY_LOCATION_PREFIX + std::to_string(index) + suffix;
 }
 
+// The index in a list entry's key: the prefix, the index in plain decimal as the save writes
+// it (no sign, no leading zeros), the suffix. -1 for every other key.
+static int32_t ListIndexOf(std::string_view key, std::string_view prefix, std::string_view suffix) {
+    if (key.size() <= prefix.size() + suffix.size() || !key.starts_with(prefix) || !key.ends_with(suffix))
+        return -1;
+    const std::string_view digits = key.substr(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) return -1;
+    int32_t index = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Save and load, the keys in the same order
 // ---------------------------------------------------------------------------------------------
@@ -78,18 +104,15 @@ static void NoteOutcome(bool worked, SaveTrouble& trouble) {
         trouble = TROUBLE_UNSAID;
 }
 
-// The text of a key among the pairs read (every key asked for is there).
-static const std::string& TextOf(const StorePairs& pairs, const char* key) {
-    return std::find_if(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == key; })
-        ->second;
-}
-
-static int32_t ListLength(const std::string& countText) {
-    const int32_t count = NumberFromText(countText);
-    return count > 0 && count <= MAX_LIST_ENTRIES ? count : 0;
-}
+static int32_t ListLength(int32_t count) { return count > 0 && count <= MAX_LIST_ENTRIES ? count : 0; }
 
 bool SaveGame() {
+    // A file the last load could not read stays as it is: this save fails like any other.
+    if (saveFileUnread) {
+        NoteOutcome(false, saveTrouble);
+        return false;
+    }
+
     // The whole record in one rewrite of the file: a crash leaves the last save or this one.
     StorePairs record;
     record.reserve(8 + player.inventory.size() + 3 * player.locations.size());
@@ -115,44 +138,75 @@ bool SaveGame() {
     return saved;
 }
 
+// A single field as read: its number and its flag, from the first record of its key.
+struct FieldRead {
+    const char* key;
+    bool found;
+    int32_t number;
+    bool flag;
+};
+
 bool LoadGame() {
-    // 1. The single fields and the lists' lengths, in one reading of the file.
-    StorePairs fields;
-    for (const char* key : {KEY_SAW_WARNING, KEY_HEALTH, KEY_DEBT, KEY_CASH, KEY_CURRENT_LOCATION,
-                            KEY_INVENTORY_COUNT, KEY_LOCATION_COUNT, KEY_FULLSCREEN})
-        fields.emplace_back(key, TEXT_DEFAULT);
-    bool loaded = StoreGetMany(fields);
+    // 1. The single fields, the lists' lengths among them, in one reading of the file. A key
+    // missing reads as "0": the number 0, the flag false.
+    FieldRead fields[] = {{KEY_SAW_WARNING, false, 0, false},
+                          {KEY_HEALTH, false, 0, false},
+                          {KEY_DEBT, false, 0, false},
+                          {KEY_CASH, false, 0, false},
+                          {KEY_CURRENT_LOCATION, false, 0, false},
+                          {KEY_INVENTORY_COUNT, false, 0, false},
+                          {KEY_LOCATION_COUNT, false, 0, false},
+                          {KEY_FULLSCREEN, false, 0, false}};
+    bool loaded = StoreReadEach(LONGEST_KEY_BYTES, [&fields](std::string_view key, const StoreValue& value) {
+        for (FieldRead& field : fields) {
+            if (key != field.key) continue;
+            if (!field.found) field = {field.key, true, NumberFromText(value.bytes), FlagFromValue(value)};
+            break;
+        }
+    });
+    const auto [sawWarning, health, debt, cash, location, inventoryCountRead, locationCountRead, fullscreen] =
+        fields;
 
     // 2. The lists' entries, three keys per location, in a second reading when there are any.
-    const int32_t inventoryCount = ListLength(TextOf(fields, KEY_INVENTORY_COUNT));
-    const int32_t locationCount = ListLength(TextOf(fields, KEY_LOCATION_COUNT));
-    StorePairs entries;
-    entries.reserve(static_cast<size_t>(inventoryCount) + 3 * static_cast<size_t>(locationCount));
-    for (int32_t i = 0; i < inventoryCount; ++i) entries.emplace_back(InventoryKey(i), TEXT_DEFAULT);
-    for (int32_t i = 0; i < locationCount; ++i)
-        for (const char* suffix : {KEY_LOCATION_V_SUFFIX, KEY_LOCATION_L_SUFFIX, KEY_LOCATION_T_SUFFIX})
-            entries.emplace_back(LocationKey(i, suffix), TEXT_DEFAULT);
-    if (loaded && !entries.empty()) loaded = StoreGetMany(entries);
+    // Only the first record of each entry's key counts.
+    const int32_t inventoryCount = ListLength(inventoryCountRead.number);
+    const int32_t locationCount = ListLength(locationCountRead.number);
+    std::vector<int32_t> inventory(static_cast<size_t>(inventoryCount), 0);
+    std::vector<LocationEntry> locations(static_cast<size_t>(locationCount));
+    std::vector<bool> entryRead(static_cast<size_t>(inventoryCount) + 3 * static_cast<size_t>(locationCount));
+    const auto readEntry = [&](std::string_view key, const StoreValue& value) {
+        const int32_t item = ListIndexOf(key, KEY_INVENTORY_PREFIX, "");
+        if (item >= 0 && item < inventoryCount && !entryRead[item]) {
+            entryRead[item] = true;
+            inventory[item] = NumberFromText(value.bytes);
+        }
+        for (size_t part = 0; part < 3; ++part) {
+            const int32_t place = ListIndexOf(key, KEY_LOCATION_PREFIX, LOCATION_SUFFIXES[part]);
+            if (place < 0 || place >= locationCount) continue;
+            const size_t slot = static_cast<size_t>(inventoryCount) + 3 * static_cast<size_t>(place) + part;
+            if (entryRead[slot]) continue;
+            entryRead[slot] = true;
+            LocationEntry& entry = locations[place];
+            if (part == 0) entry.v = FlagFromValue(value);
+            if (part == 1) entry.l = FlagFromValue(value);
+            if (part == 2) entry.t = NumberFromText(value.bytes);
+        }
+    };
+    if (loaded && !entryRead.empty()) loaded = StoreReadEach(LONGEST_KEY_BYTES, readEntry);
 
-    // 3. A file that cannot be read changes nothing: the game plays on with what it has.
+    // 3. A file that cannot be read changes nothing: the game plays on with what it has, and
+    // saves nothing over that file until a load of it works.
     NoteOutcome(loaded, loadTrouble);
+    saveFileUnread = !loaded && StoreFileUnreadable();
     if (!loaded) return false;
 
-    player.sawWarning = FlagFromText(TextOf(fields, KEY_SAW_WARNING));
-    player.health = NumberFromText(TextOf(fields, KEY_HEALTH));
-    player.debt = NumberFromText(TextOf(fields, KEY_DEBT));
-    player.cash = NumberFromText(TextOf(fields, KEY_CASH));
-    player.currentLocation = static_cast<LocationId>(NumberFromText(TextOf(fields, KEY_CURRENT_LOCATION)));
-    player.inventory.clear();
-    for (int32_t i = 0; i < inventoryCount; ++i)
-        player.inventory.push_back(NumberFromText(entries[i].second));
-    player.locations.clear();
-    for (int32_t i = 0; i < locationCount; ++i) {
-        const size_t first = static_cast<size_t>(inventoryCount) + 3 * static_cast<size_t>(i);
-        player.locations.push_back({FlagFromText(entries[first].second),
-                                    FlagFromText(entries[first + 1].second),
-                                    NumberFromText(entries[first + 2].second)});
-    }
-    player.fullscreen = FlagFromText(TextOf(fields, KEY_FULLSCREEN));
+    player.sawWarning = sawWarning.flag;
+    player.health = health.number;
+    player.debt = debt.number;
+    player.cash = cash.number;
+    player.currentLocation = static_cast<LocationId>(location.number);
+    player.inventory = std::move(inventory);
+    player.locations = std::move(locations);
+    player.fullscreen = fullscreen.flag;
     return true;
 }

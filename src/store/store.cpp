@@ -199,24 +199,55 @@ struct KeyAccumulator {
 // Reading: where each key's value stands
 // ---------------------------------------------------------------------------------------------
 
-// The value that follows a key's value mark: its length (missing bytes count as zero), then its
-// bytes, those missing at the end of the file zero, up to a bound. Empty reads as the default.
-static std::string ValueAt(const std::string& content, size_t at, const std::string& defaultValue) {
+// The value that follows a key's value mark, as the file holds it: its length (missing bytes
+// count as zero), then its bytes, those missing at the end of the file zero, up to a bound.
+// Empty when it reads as the default. Nothing is copied, so a file that announces many long
+// values costs no more than the file itself.
+static StoreValue ValueViewAt(const std::string& content, size_t at) {
     std::string lengthBytes(LENGTH_SIZE, '\0');
     for (size_t k = 0; k < LENGTH_SIZE && at + k < content.size(); ++k) lengthBytes[k] = content[at + k];
     const uint32_t length = ReadLength(lengthBytes, 0);
-    if (length == 0) return defaultValue;
+    if (length == 0) return {};
     const size_t from = std::min(content.size(), at + LENGTH_SIZE);
-    std::string value = content.substr(from, length);
-    if (value.size() < length && length > MAX_PADDED_VALUE_BYTES) return defaultValue;
-    value.resize(length, '\0');
+    const std::string_view bytes = std::string_view(content).substr(from, length);
+    if (bytes.size() < length && length > MAX_PADDED_VALUE_BYTES) return {};
+    return {bytes, length - bytes.size()};
+}
+
+// The same value as a string of its own, or the default when it reads as one.
+static std::string ValueAt(const std::string& content, size_t at, const std::string& defaultValue) {
+    const StoreValue view = ValueViewAt(content, at);
+    if (view.bytes.empty() && view.zeros == 0) return defaultValue;
+    std::string value(view.bytes);
+    value.resize(view.bytes.size() + view.zeros, '\0');
     return value;
 }
 
-// Reads the file once for all the keys asked for, as a reader looking for one key would: byte by
-// byte from past the magic, length fields and values not skipped, a key found at the first 0xFE
-// that ends it, every search ended by 0xFD. Gives, for each pair, where its key's value begins
-// (npos when the key is not there).
+// Reads the file as a reader looking for one key would, for every key of up to `longest` bytes
+// at once: byte by byte from past the magic, length fields and values not skipped, a key found
+// at the first 0xFE that ends it, every search ended by 0xFD. Calls use(key, where its value
+// begins) at each key found, in the file's order.
+template <typename Use>
+static void ScanKeys(const std::string& content, size_t longest, Use use) {
+    KeyAccumulator accumulator;
+    for (size_t i = MAGIC_SIZE; i < content.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(content[i]);
+        if (c < 0x80) {
+            accumulator.Add(static_cast<char>(c), longest);
+        } else if (c == MARK_RECORD) {
+            accumulator.Clear();
+        } else if (c == MARK_VALUE) {
+            if (!accumulator.tooLong) use(std::string_view(accumulator.bytes), i + 1);
+            accumulator.Clear();
+        } else if (c == MARK_END) {
+            break;
+        }
+        // 0x80 to 0xFC belong to no key and are skipped.
+    }
+}
+
+// Gives, for each pair, where its key's value begins (npos when the key is not there): the
+// first place the scan finds it.
 static std::vector<size_t> FindValues(const std::string& content, const StorePairs& pairs) {
     std::unordered_map<std::string_view, size_t> slotOfKey;  // one slot per key, however often asked
     slotOfKey.reserve(pairs.size());
@@ -228,25 +259,11 @@ static std::vector<size_t> FindValues(const std::string& content, const StorePai
     }
     std::vector<size_t> foundAt(slotOfKey.size(), std::string::npos);
 
-    KeyAccumulator accumulator;
-    for (size_t i = MAGIC_SIZE; i < content.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(content[i]);
-        if (c < 0x80) {
-            accumulator.Add(static_cast<char>(c), longest);
-        } else if (c == MARK_RECORD) {
-            accumulator.Clear();
-        } else if (c == MARK_VALUE) {
-            if (!accumulator.tooLong) {
-                const auto slot = slotOfKey.find(accumulator.bytes);
-                if (slot != slotOfKey.end() && foundAt[slot->second] == std::string::npos)
-                    foundAt[slot->second] = i + 1;
-            }
-            accumulator.Clear();
-        } else if (c == MARK_END) {
-            break;
-        }
-        // 0x80 to 0xFC belong to no key and are skipped.
-    }
+    ScanKeys(content, longest, [&](std::string_view key, size_t valueAt) {
+        const auto slot = slotOfKey.find(key);
+        if (slot != slotOfKey.end() && foundAt[slot->second] == std::string::npos)
+            foundAt[slot->second] = valueAt;
+    });
 
     for (size_t& slot : slotOfPair) slot = foundAt[slot];
     return slotOfPair;
@@ -421,6 +438,22 @@ bool StoreGetMany(StorePairs& keysAndDefaults) {
         if (valueAt[p] != std::string::npos) value = ValueAt(content, valueAt[p], value);
     }
     return true;
+}
+
+bool StoreReadEach(size_t longestKey, const std::function<void(std::string_view, const StoreValue&)>& use) {
+    std::string content;
+    if (!ReadStore(content)) return false;
+    ScanKeys(content, longestKey,
+             [&](std::string_view key, size_t valueAt) { use(key, ValueViewAt(content, valueAt)); });
+    return true;
+}
+
+bool StoreFileUnreadable() {
+    const int fd = open(STORE_FILE_NAME, O_RDONLY | OPEN_FLAGS);
+    if (fd < 0) return errno != ENOENT;
+    close(fd);
+    std::string content;
+    return !ReadWholeFile(STORE_FILE_NAME, content);
 }
 
 std::string StoreGet(std::string key, std::string defaultValue) {

@@ -2,7 +2,9 @@
 // call opens the file, does its work and closes it again, and every write rewrites the file.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,3 +27,19 @@ bool StoreGetMany(StorePairs& keysAndDefaults);
 // The keys set in order, exactly as that many StoreSet calls would leave the file, in one
 // rewrite: all of them land or none does. False when nothing was written.
 bool StoreSetMany(const StorePairs& keysAndValues);
+
+// A value as the file holds it, read without a copy: the bytes there, then `zeros` zero bytes
+// that its length announces past the end of the file. Empty when it reads as the default.
+struct StoreValue {
+    std::string_view bytes;
+    size_t zeros = 0;
+};
+
+// One reading of the file for callers that turn values into something smaller as they go:
+// use(key, value) for every key of at most longestKey bytes that a StoreGet could find, in the
+// file's order. A key may come more than once; its first coming is what StoreGet gives. The
+// views last only for the call. False when there is no store that can be read.
+bool StoreReadEach(size_t longestKey, const std::function<void(std::string_view, const StoreValue&)>& use);
+
+// Whether the file is there but cannot be read, so that what it holds is unknown.
+bool StoreFileUnreadable();

@@ -13,7 +13,8 @@ namespace {
 
 const char* const QUICK_SAVED = "quick saved!";
 const char* const QUICK_LOADED = "quick loaded!";
-const char* const FULLSCREEN = "fullscreen was disabled as a quick fix.";
+const char* const FULLSCREEN_ON = "fullscreen on.";
+const char* const FULLSCREEN_OFF = "fullscreen off.";
 
 struct Screen {
     const char* name;
@@ -106,7 +107,7 @@ TEST_F(HotkeysTest, F3WithoutASaveFileMakesAnEmptyStoreAndReadsDefaults) {
     }
 }
 
-TEST_F(HotkeysTest, F11TwiceLeavesTheFlagAndSaysSoTwice) {
+TEST_F(HotkeysTest, F11TwiceLeavesTheFlagAndSaysEachSwitch) {
     Start();
     for (const Screen& screen : SCREENS) {
         SCOPED_TRACE(screen.name);
@@ -119,12 +120,15 @@ TEST_F(HotkeysTest, F11TwiceLeavesTheFlagAndSaysSoTwice) {
             Frame();
             EXPECT_EQ(player.fullscreen, !initial);
             EXPECT_EQ(IsWindowFullscreen(), !initial);
+            EXPECT_EQ(notifications.front(), initial ? FULLSCREEN_OFF : FULLSCREEN_ON);
             fake::TapKey(KEY_F11);
             Frame();
             EXPECT_EQ(player.fullscreen, initial);
             EXPECT_EQ(IsWindowFullscreen(), initial);
+            EXPECT_EQ(notifications.front(), initial ? FULLSCREEN_ON : FULLSCREEN_OFF);
         }
-        EXPECT_EQ(Count(FULLSCREEN), 4);
+        EXPECT_EQ(Count(FULLSCREEN_ON), 2);
+        EXPECT_EQ(Count(FULLSCREEN_OFF), 2);
     }
 }
 
@@ -140,7 +144,7 @@ TEST_F(HotkeysTest, F11ActsInTheSameFrameAsASaveAfterIt) {
         EXPECT_TRUE(player.fullscreen);
         EXPECT_EQ(StoreGet("fullscreen", "none"), "0");
         EXPECT_EQ(Count(QUICK_SAVED), 1);
-        EXPECT_EQ(Count(FULLSCREEN), 1);
+        EXPECT_EQ(Count(FULLSCREEN_ON), 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "store/save_game.h"
 #include "store/store.h"
 #include "store/store_bytes.h"
 #include "test_support.h"
@@ -136,4 +137,123 @@ TEST_F(SaveFailureTest, AFirstStartInAFolderThatCannotBeWrittenAsksOnceAndPlays)
     EXPECT_EQ(Count(SAVE_FAILED), 1);
     EXPECT_TRUE(player.sawWarning);
     EXPECT_FALSE(FileExists(FILE_NAME));
+}
+
+// A save file that is there but cannot be read at the start (a lock, a file still being fetched
+// by a sync client, a passing disk error) may hold all of the player's progress: nothing
+// replaces it until a load of it has worked, at F3 or at the next start.
+class UnreadSaveTest : public SaveFailureTest {
+protected:
+    const std::string ASIDE = "savegame.vlm.aside";
+
+    // debt 20000 and cash 7777 saved by the game itself; gives the file's bytes.
+    std::string SaveAProgress() {
+        player.sawWarning = true;
+        player.health = 100;
+        player.debt = 20000;
+        player.cash = 7777;
+        player.currentLocation = CASINO;
+        EXPECT_TRUE(SaveGame());
+        ResetGameState();
+        return ReadFile(FILE_NAME);
+    }
+    // The file stops being readable (a folder stands in its place) and comes back.
+    void MakeUnreadable() {
+        std::filesystem::rename(FILE_NAME, ASIDE);
+        std::filesystem::create_directory(FILE_NAME);
+    }
+    void MakeReadable() {
+        std::filesystem::remove(FILE_NAME);
+        std::filesystem::rename(ASIDE, FILE_NAME);
+    }
+    // The program ends, and starts again as a new one.
+    void Restart() {
+        ShutDown();
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        Start();
+    }
+};
+
+TEST_F(UnreadSaveTest, AFileUnreadableAtTheStartAndReadableLaterKeepsItsBytesThroughThreeFramesAndClosing) {
+    const std::string saved = SaveAProgress();
+    MakeUnreadable();
+    Start();
+    MakeReadable();
+    Frame(3);
+    ShutDown();
+    EXPECT_EQ(ReadFile(FILE_NAME), saved);
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+    EXPECT_FALSE(FileExists(FILE_NAME + ".bak"));
+}
+
+TEST_F(UnreadSaveTest, EverySaveMeanwhileFailsAndSaysSoUntilAQuickLoadWorks) {
+    const std::string saved = SaveAProgress();
+    MakeUnreadable();
+    Start();
+    EXPECT_EQ(fake::MessageBoxCount(), 1) << "the progress is unknown, so the question comes again";
+    MakeReadable();
+    player.gameMode = WORLD;
+    player.currentLocation = HOME;
+    ringStarted = dialogueStarted = introTextShown = true;
+    player.debt = 0;  // a record that owes nothing: walking home wins and saves
+    Press(KEY_F2);
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 0);
+    EXPECT_EQ(Count(SAVE_FAILED), 1);
+    EXPECT_EQ(notifications.front(), SAVE_FAILED);
+    ClickAt(HOME_DOOR.x + HOME_DOOR.width / 2, HOME_DOOR.y + HOME_DOOR.height / 2);
+    EXPECT_EQ(player.gameMode, CREDITS);
+    EXPECT_EQ(ReadFile(FILE_NAME), saved);
+
+    // F3 reads the file now: its progress comes back, and saves work again.
+    Press(KEY_F3);
+    EXPECT_EQ(Count(QUICK_LOADED), 1);
+    EXPECT_EQ(player.debt, 20000);
+    EXPECT_EQ(player.cash, 7777);
+    EXPECT_EQ(player.currentLocation, CASINO);
+    player.cash = 7000;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+    EXPECT_EQ(StoreGet("cash", "none"), "7000");
+}
+
+TEST_F(UnreadSaveTest, AQuickLoadThatStillCannotReadKeepsSavesOff) {
+    const std::string saved = SaveAProgress();
+    MakeUnreadable();
+    Start();
+    Press(KEY_F3);
+    EXPECT_EQ(Count(QUICK_LOADED), 0);
+    MakeReadable();
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 0);
+    ShutDown();
+    EXPECT_EQ(ReadFile(FILE_NAME), saved);
+}
+
+TEST_F(UnreadSaveTest, TheNextStartReadsTheFileAndAsksNothing) {
+    const std::string saved = SaveAProgress();
+    MakeUnreadable();
+    Start();
+    MakeReadable();
+    Restart();
+    EXPECT_EQ(fake::MessageBoxCount(), 0);
+    EXPECT_EQ(player.debt, 20000);
+    EXPECT_EQ(player.cash, 7777);
+    player.cash = 1;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+    EXPECT_EQ(StoreGet("cash", "none"), "1");
+}
+
+// A file that is read and found not to be a save is kept as the backup and replaced, as before.
+TEST_F(UnreadSaveTest, AFileThatIsNoSaveIsStillKeptAsTheBackupAndReplaced) {
+    WriteFile(FILE_NAME, "my notes, not a save");
+    Start();
+    EXPECT_EQ(ReadFile(FILE_NAME + ".bak"), "my notes, not a save");
+    player.cash = 5;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+    EXPECT_EQ(StoreGet("cash", "none"), "5");
 }

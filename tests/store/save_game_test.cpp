@@ -270,18 +270,52 @@ TEST_F(SaveGameTest, AFailureIsLeftUnsaidOnlyWhenTheOneBeforeWorked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << (c.writable ? "writable" : "blocked") << ", trouble before " << c.before);
-        std::filesystem::remove_all(tempName);
-        if (!c.writable) std::filesystem::create_directory(tempName);
-        saveTrouble = c.before;
-        EXPECT_EQ(SaveGame(), c.writable);
-        EXPECT_EQ(saveTrouble, c.after);
-
         // A load fails only on a file that cannot be read: a folder in its place.
+        std::filesystem::remove_all(tempName);
         std::filesystem::remove_all(FILE_NAME);
         if (!c.writable) std::filesystem::create_directory(FILE_NAME);
         loadTrouble = c.before;
         EXPECT_EQ(LoadGame(), c.writable);
         EXPECT_EQ(loadTrouble, c.after);
         std::filesystem::remove_all(FILE_NAME);
+
+        // A save fails where the temporary file cannot be made (and after a load that failed).
+        if (!c.writable) std::filesystem::create_directory(tempName);
+        saveTrouble = c.before;
+        EXPECT_EQ(SaveGame(), c.writable);
+        EXPECT_EQ(saveTrouble, c.after);
+        std::filesystem::remove_all(FILE_NAME);
     }
+}
+
+// A file written by other hands whose lengths announce far more than it holds: each value reads
+// as the bytes the file has of it followed by zero bytes, so the numbers are those the bytes
+// begin with, a padded "1" is no longer the flag, and keys the game does not write (a leading
+// zero, a sign) are no entries. Only the first record of a key counts.
+TEST_F(SaveGameTest, ValuesAnnouncingMoreThanTheFileHoldsReadAsTheBytesThereThenZeros) {
+    const auto announcing = [](const std::string& key, uint32_t length, const std::string& held) {
+        std::string out = "\xFF" + key + "\xFE";
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<char>((length >> shift) & 0xFF));
+        return out + held;
+    };
+    const uint32_t MEBIBYTE = 1u << 20;
+    std::string file = "VLM_" + announcing("inv_count", MEBIBYTE, "2000") + Record("loc_count", "2");
+    for (int i = 0; i < 2000; ++i)
+        file += announcing("inv_" + std::to_string(i), MEBIBYTE, std::to_string(i % 7));
+    file += announcing("inv_0", 1, "9") + announcing("inv_01", 1, "8") + announcing("inv_+1", 1, "8");
+    file +=
+        announcing("loc_0_v", MEBIBYTE, "1") + Record("loc_1_v", "1") + announcing("loc_1_t", 64, " -12x");
+    file += announcing("cash", MEBIBYTE + 1, "7");  // past the bound: reads as missing
+    WriteFile(FILE_NAME, file);
+
+    player.cash = 5;
+    ASSERT_TRUE(LoadGame());
+    ASSERT_EQ(player.inventory.size(), 2000u);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(player.inventory[i], i % 7) << "entry " << i;
+    ASSERT_EQ(player.locations.size(), 2u);
+    EXPECT_FALSE(player.locations[0].v);
+    EXPECT_TRUE(player.locations[1].v);
+    EXPECT_EQ(player.locations[1].t, -12);
+    EXPECT_EQ(player.cash, 0);
 }

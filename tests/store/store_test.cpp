@@ -4,12 +4,15 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "store/store_bytes.h"
 #include "test_support.h"
@@ -364,6 +367,9 @@ static const struct {
                                          "c\xFE\x01\x00\x00\x00Z"s},
                                         {"c", "3"}})},
     {"a value whose length holds an end mark", StoreFile({{"long", std::string(253, 'v')}, {"c", "3"}})},
+    {"a value running past the end", StoreFile({{"a", "1"}}) + "\xFF" + "c\xFE\x00\x04\x00\x00xy"s},
+    {"a value running past the end beyond the bound",
+     StoreFile({{"a", "1"}}) + "\xFF" + "c\xFE\x01\x00\x10\x00xy"s},
     {"a foreign file", "my notes, not a save"},
 };
 
@@ -376,6 +382,8 @@ static const std::vector<StorePairs> KEY_LISTS = {
     {{"k", "new"}, {"k", "newer"}, {"x", ""}, {"part", "p"}},
     {{"inv_1", "1"}, {"inv_10", "10"}, {"inv_", "?"}, {"inv_100", "100"}},
     {{"v", "\xFD\xFE\xFF"}, {"c", "4"}, {"", "empty key"}, {"Z", "z"}},
+    {{"first", "1"}, {"second", "2"}},
+    {{"a", "9"}, {"fresh", "1"}, {"b", "x"}, {"fresh", "2"}},
 };
 
 TEST_F(StoreTest, SettingManyKeysAtOnceLeavesTheBytesThatSettingThemOneByOneLeaves) {
@@ -401,7 +409,37 @@ TEST_F(StoreTest, SettingManyKeysAtOnceLeavesTheBytesThatSettingThemOneByOneLeav
     }
 }
 
-TEST_F(StoreTest, ReadingManyKeysAtOnceGivesWhatReadingThemOneByOneGives) {
+// A key's value read from the bytes by hand, as the format describes it, one key at a time: a
+// file without the magic is an empty store by the time anything reads it.
+static std::string ReadByHand(const std::string& content, const std::string& key,
+                              const std::string& fallback) {
+    if (content.compare(0, MAGIC.size(), MAGIC) != 0) return fallback;
+    std::string accumulator;
+    for (size_t i = MAGIC.size(); i < content.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(content[i]);
+        if (c < 0x80) {
+            accumulator.push_back(static_cast<char>(c));
+        } else if (c == 0xFF) {
+            accumulator.clear();
+        } else if (c == 0xFD) {
+            return fallback;
+        } else if (c == 0xFE && accumulator != key) {
+            accumulator.clear();
+        } else if (c == 0xFE) {
+            uint32_t length = 0;
+            for (size_t k = 0; k < 4 && i + 1 + k < content.size(); ++k)
+                length |= static_cast<uint32_t>(static_cast<unsigned char>(content[i + 1 + k])) << (8 * k);
+            if (length == 0) return fallback;
+            std::string value = content.substr(std::min(content.size(), i + 5), length);
+            if (value.size() < length && length > (1u << 20)) return fallback;
+            value.resize(length, '\0');
+            return value;
+        }
+    }
+    return fallback;
+}
+
+TEST_F(StoreTest, ReadingManyKeysAtOnceGivesWhatTheBytesSay) {
     const StorePairs asked = {{"a", "d"},     {"b", "d"},    {"c", "d"},      {"k", "d"},    {"x", "d"},
                               {"inv_1", "d"}, {"inv_", "d"}, {"inv_10", "d"}, {"part", "d"}, {"v", "d"},
                               {"Z", "d"},     {"ab", "d"},   {"long", "d"},   {"", "d"},     {"a", "again"}};
@@ -413,10 +451,32 @@ TEST_F(StoreTest, ReadingManyKeysAtOnceGivesWhatReadingThemOneByOneGives) {
         EXPECT_TRUE(StoreGetMany(many));
         const std::string afterMany = ReadFile(FILE_NAME);
         for (size_t i = 0; i < asked.size(); ++i) {
-            EXPECT_EQ(many[i].first, asked[i].first);
-            EXPECT_EQ(many[i].second, StoreGet(asked[i].first, asked[i].second)) << "key " << asked[i].first;
+            const auto& [key, fallback] = asked[i];
+            const std::string expected = ReadByHand(file.content, key, fallback);
+            EXPECT_EQ(many[i].first, key);
+            EXPECT_EQ(many[i].second, expected) << "key " << key;
+            EXPECT_EQ(StoreGet(key, fallback), expected) << "key " << key;
         }
         EXPECT_EQ(ReadFile(FILE_NAME), afterMany);
+
+        // Read without copies, each key's first coming is the same value: its bytes, then its
+        // padding, or nothing where it reads as the default.
+        std::vector<std::string> firstSeen;
+        StorePairs each;
+        EXPECT_TRUE(StoreReadEach(16, [&](std::string_view key, const StoreValue& value) {
+            if (std::find(firstSeen.begin(), firstSeen.end(), key) != firstSeen.end()) return;
+            firstSeen.emplace_back(key);
+            each.emplace_back(key, std::string(value.bytes) + std::string(value.zeros, '\0'));
+        }));
+        for (const auto& [key, value] : each) {
+            EXPECT_EQ(value.empty() ? "d" : value, ReadByHand(file.content, key, "d")) << "key " << key;
+        }
+        for (const auto& [key, fallback] : asked) {
+            const bool seen = std::find(firstSeen.begin(), firstSeen.end(), key) != firstSeen.end();
+            if (!seen) {
+                EXPECT_EQ(ReadByHand(file.content, key, "d"), "d") << "key " << key << " was not read";
+            }
+        }
     }
 }
 
@@ -436,3 +496,71 @@ TEST_F(StoreTest, ManyKeysThatCannotBeWrittenLeaveTheFileAsItWas) {
     EXPECT_FALSE(StoreSetMany({{"debt", "1"}}));
     EXPECT_TRUE(std::filesystem::is_directory(FILE_NAME));
 }
+
+#ifndef _WIN32
+// ---------------------------------------------------------------------------------------------
+// The order of a rewrite on disk
+// ---------------------------------------------------------------------------------------------
+
+// The test program is linked with fsync and rename wrapped (tests/CMakeLists.txt), so every
+// call the store makes is seen here, in order, before it is passed on.
+static std::vector<std::string> diskCalls;
+
+extern "C" int __real_fsync(int fd);
+extern "C" int __real_rename(const char* from, const char* to);
+
+extern "C" int __wrap_fsync(int fd) {
+    struct stat synced {};
+    struct stat saveFolder {};
+    fstat(fd, &synced);
+    stat(".", &saveFolder);
+    if (!S_ISDIR(synced.st_mode))
+        diskCalls.push_back("sync a file");
+    else if (synced.st_dev == saveFolder.st_dev && synced.st_ino == saveFolder.st_ino)
+        diskCalls.push_back("sync the save's folder");
+    else
+        diskCalls.push_back("sync another folder");
+    return __real_fsync(fd);
+}
+
+extern "C" int __wrap_rename(const char* from, const char* to) {
+    diskCalls.push_back(std::string("rename ") + from + " to " + to);
+    return __real_rename(from, to);
+}
+
+// A rename only lasts a power cut once the folder holding it is synced: the file's bytes first,
+// then the rename, then the folder, for the save and for the backup of a foreign file alike.
+TEST_F(StoreTest, EachRewriteSyncsTheFileRenamesItThenSyncsTheFolder) {
+    const std::vector<std::string> saveWritten = {"sync a file", "rename savegame.vlm.tmp to savegame.vlm",
+                                                  "sync the save's folder"};
+    std::vector<std::string> backupThenSave = {
+        "sync a file", "rename savegame.vlm.bak.tmp to savegame.vlm.bak", "sync the save's folder"};
+    backupThenSave.insert(backupThenSave.end(), saveWritten.begin(), saveWritten.end());
+    const struct {
+        const char* name;
+        std::string before;
+        std::function<bool()> write;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"one key", StoreFile({{"a", "1"}}), [] { return StoreSet("a", "2"); }, saveWritten},
+        {"two keys", StoreFile({{"a", "1"}}),
+         [] {
+             return StoreSetMany({{"a", "2"}, {"b", "3"}});
+         },
+         saveWritten},
+        {"a whole record", MAGIC,
+         [] {
+             return StoreSetMany({{"a", "2"}, {"b", "3"}, {"c", "4"}, {"a", "5"}});
+         },
+         saveWritten},
+        {"a foreign file made a store", "notes", [] { return StoreEnsureFile(); }, backupThenSave},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FILE_NAME, c.before);
+        diskCalls.clear();
+        EXPECT_TRUE(c.write());
+        EXPECT_EQ(diskCalls, c.expected);
+    }
+}
+#endif
