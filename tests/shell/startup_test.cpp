@@ -101,8 +101,7 @@ TEST_F(StartUpTest, TheStoredFullscreenOpensFullscreenAndOffAsksForVerticalSync)
         ResetGameState();
         WriteFile("savegame.vlm", StoreFile({{"sawWarning", "1"}, {"fullscreen", fullscreen ? "1" : "0"}}));
         Start();
-        EXPECT_EQ(fake::ConfigFlags(),
-                  static_cast<unsigned>(fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT));
+        EXPECT_EQ(fake::ConfigFlags(), static_cast<unsigned>(fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT));
         EXPECT_EQ(IsWindowFullscreen(), fullscreen);
         EXPECT_EQ(GetScreenWidth(), 1280);
         EXPECT_EQ(GetScreenHeight(), 800);
