@@ -33,6 +33,8 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() {
+    EXPECT_EQ(fake::HungWaits(), 0)
+        << "the game waited for input that never answered it; the fake closed its window";
     std::filesystem::current_path(previousFolder);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -137,9 +137,11 @@ fi
 # --- The unit and frame-level tests, built for Windows ----------------------------------------
 
 step "the test program under Wine"
-(cd "$WORK" && SDL_AUDIODRIVER= wine "$TESTS_EXE" --gtest_brief=1 >"$WORK/tests.log" 2>&1)
+# Bounded: a test that waits for ever fails here instead of holding the whole run.
+(cd "$WORK" && SDL_AUDIODRIVER= timeout 480 wine "$TESTS_EXE" --gtest_brief=1 >"$WORK/tests.log" 2>&1)
 code=$?
 tail -n 3 "$WORK/tests.log"
+[ "$code" -ne 124 ] || fail "indebt_tests.exe under Wine did not end within 8 minutes; its output is $WORK/tests.log"
 [ "$code" -eq 0 ] || fail "indebt_tests.exe under Wine ended with $code; its output is $WORK/tests.log"
 
 # --- The steps ----------------------------------------------------------------------------------

@@ -43,6 +43,9 @@ void SetMouseButton(bool down);  // left button held from the next frame on
 void Click(float x, float y);    // a press and release quicker than a frame, as SDL reports it
 void TapKey(int key);            // pressed in the next frame only
 void RequestClose();             // the window's close button
+// How often, since the last call, a run of frames went on so long that the fake closed the
+// window to end it (a loop waiting for input that never answers it).
+int HungWaits();
 
 // Clock: each EndDrawing moves GetTime on by the frame time.
 void SetFrameTime(float seconds);

@@ -1,7 +1,9 @@
 // The scripted platform for tests. Nothing here touches a screen, a sound card or the clock
 // of the machine; see fake_platform.h for what a test can steer and read back.
+#include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "fake_platform.h"
 #include "platform_internal.h"
@@ -32,11 +34,18 @@ struct Asset {
     double musicPosition = 0.0;
 };
 
+// No test runs anywhere near this many frames: a loop of the game's own that gets there (the
+// question in the window that no input answers any more) is waiting for something that will
+// not come. The window is then closed, so the loop ends and the test fails instead of hanging.
+static const int FRAMES_BEFORE_A_WAIT_COUNTS_AS_HUNG = 100000;
+static int hungWaits = 0;  // kept across Reset: a test that resets and carries on still fails
+
 struct FakeState {
     Staged staged;
     InputState input;
     bool releasePending = false;
     bool closeRequested = false;
+    int frames = 0;
     double now = 0.0;
     float frameTime = 1.0f / 24.0f;
     std::map<std::string, std::pair<int, int>> textureSizes;
@@ -108,6 +117,7 @@ void Click(float x, float y) {
 }
 void TapKey(int key) { state.staged.keys.insert(key); }
 void RequestClose() { state.closeRequested = true; }
+int HungWaits() { return std::exchange(hungWaits, 0); }
 
 void SetFrameTime(float seconds) { state.frameTime = seconds; }
 void SetTime(double seconds) { state.now = seconds; }
@@ -226,6 +236,13 @@ void BeginDrawing() {
 }
 
 void EndDrawing() {
+    if (++state.frames == FRAMES_BEFORE_A_WAIT_COUNTS_AS_HUNG) {
+        std::fprintf(stderr,
+                     "fake platform: %d frames without the game ending them; the window is closed now\n",
+                     FRAMES_BEFORE_A_WAIT_COUNTS_AS_HUNG);
+        ++hungWaits;
+        state.closeRequested = true;
+    }
     state.now += state.frameTime;
     for (auto& [id, asset] : state.assets) {
         if (asset.musicPlaying) asset.musicPosition += state.frameTime;

@@ -448,6 +448,7 @@ TEST(SdlWarningBoxTest, ReturnAnswersYes) {
     std::thread player([&] {
         const std::string find =
             std::string("xwininfo -root -tree | grep '\"") + caption + "\"' | awk '{print $1}'";
+        std::string box;
         for (int i = 0; i < 100 && !answered; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             FILE* out = popen(find.c_str(), "r");
@@ -455,13 +456,21 @@ TEST(SdlWarningBoxTest, ReturnAnswersYes) {
             const bool found = out != nullptr && std::fgets(id, sizeof id, out) != nullptr;
             if (out != nullptr) pclose(out);
             if (!found) continue;
+            box = strtok(id, "\n");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const std::string press = std::string("xdotool windowfocus ") + strtok(id, "\n") + " key Return";
-            if (std::system(press.c_str()) == 0) return;
+            const std::string press = "xdotool windowfocus " + box + " key Return";
+            if (std::system(press.c_str()) != 0) continue;
+            // Return was pressed: the box must go within 5 s, or it never will.
+            for (int wait = 0; wait < 50 && !answered; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            break;
         }
-        // The box blocks the test's own thread; nothing else can end it.
+        // The box blocks the test's own thread; nothing else can end it. The process that shows
+        // it is taken off the X server too, so that it does not outlive the test.
         if (!answered) {
-            std::fprintf(stderr, "FAIL: the question box could not be found and answered within 10 s\n");
+            std::fprintf(stderr,
+                         "FAIL: the question box was not found, or Return did not answer it, within 15 s\n");
+            if (!box.empty()) std::system(("xdotool windowkill " + box).c_str());
             std::_Exit(1);
         }
     });
