@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sdl_internal.h"
+#include "sdl_x11.h"
 #ifdef __EMSCRIPTEN__
 #include "platform_web.h"
 #endif
@@ -425,12 +426,16 @@ void EndDrawing() {
             if (screenshot) SaveScreenshot();
 #endif
             if (drawingToPicture) ShowPictureTexture();
-            if (!windowShown) {
+            const bool firstFrame = !windowShown;
+            if (firstFrame) {
+                SdlSetFirstPictureAsBackground(sdlWindow, sdlRenderer);
+
                 SDL_ShowWindow(sdlWindow);
                 windowShown = true;
                 framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
             }
             SDL_RenderPresent(sdlRenderer);
+            if (firstFrame) SdlDropFirstPictureBackground(sdlWindow);
             std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
             NotePresent();
