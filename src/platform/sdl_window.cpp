@@ -429,7 +429,6 @@ void EndDrawing() {
             const bool firstFrame = !windowShown;
             if (firstFrame) {
                 SdlSetFirstPictureAsBackground(sdlWindow, sdlRenderer);
-
                 SDL_ShowWindow(sdlWindow);
                 windowShown = true;
                 framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
