@@ -41,6 +41,7 @@ cpu_samples() {
     t0=$(ticks "$pid"); sleep 1; t1=$(ticks "$pid")
     echo "$(( (t1 - t0) * 100 / hz ))" >>"$out"
   done
+  cut -d' ' -f1 /proc/loadavg >"$out.load"  # the machine's load beside the figure: a busy run shows
 }
 
 stats() {  # median and worst of a column of numbers
@@ -288,35 +289,41 @@ def column(name):
 def median(name):
     return statistics.median(column(name))
 
+def load(name):
+    return open(f"{work}/{name}.load").read().strip()
+
 out = []
 p = out.append
 p("")
 p("Frames at rest are neither rendered nor presented; the moving screens are. CPU against the floor "
   "redrawing the same pictures every frame:")
 p("")
-p("| Screen | Game CPU (median / worst) | Floor CPU | Ratio | Target |")
-p("|---|---|---|---|---|")
-rows = [("title screen, at rest", "cpu_title", "cpu_floor_title", "at most 0.2"),
-        ("home, pointer away from the hotspots, at rest", "cpu_place", "cpu_floor_home", "at most 0.2"),
-        ("the map, at rest", "cpu_map", "cpu_floor_two", "at most 0.2"),
-        ("the intro's text, at rest", "cpu_intro_text", "cpu_floor_one", "at most 0.2"),
-        ("the work shift, moving", "cpu_work_shift", "cpu_floor_two", "no more than before"),
-        ("the heat streak, moving", "cpu_heat_streak", "cpu_floor_two", "no more than before"),
+p("| Screen | Game CPU (median / worst) | Floor CPU | Ratio | Target | Load average, game / floor |")
+p("|---|---|---|---|---|---|")
+rows = [("title screen, at rest", "cpu_title", "cpu_floor_title", "at most 0.05"),
+        ("home, pointer away from the hotspots, at rest", "cpu_place", "cpu_floor_home", "at most 0.05"),
+        ("the map, at rest", "cpu_map", "cpu_floor_two", "at most 0.05"),
+        ("the intro's text, at rest", "cpu_intro_text", "cpu_floor_one", "at most 0.05"),
+        ("the work shift, moving", "cpu_work_shift", "cpu_floor_two", "at most 0.3"),
+        ("the heat streak, moving", "cpu_heat_streak", "cpu_floor_two", "at most 0.3"),
         ("Tommy's job, pointer still", "cpu_minigame", "cpu_floor_two", "")]
 for label, g, f, target in rows:
     g_v = column(g); f_m = median(f)
     ratio = statistics.median(g_v) / f_m if f_m else float("nan")
-    p(f"| {label} | {statistics.median(g_v):.0f} % / {max(g_v):.0f} % | {f_m:.0f} % | {ratio:.2f} | {target} |")
+    p(f"| {label} | {statistics.median(g_v):.0f} % / {max(g_v):.0f} % | {f_m:.0f} % | {ratio:.2f} | {target} "
+      f"| {load(g)} / {load(f)} |")
 p("")
 p("On a 1024 x 600 screen with a window manager, the picture scaled to the window:")
 p("")
-p("| Window | Title at rest | A place (work) at rest | Work shift | Frame interval median / worst |")
-p("|---|---|---|---|---|")
+p("| Window | Title at rest | A place (work) at rest | Work shift (ratio to the floor, target at most 0.4) "
+  "| Frame interval median / worst | Load average, work shift |")
+p("|---|---|---|---|---|---|")
 for mode in ("window", "fullscreen"):
     size = open(f"{work}/size_{mode}").read().strip()
     frames = column(f"frames_{mode}")
     p(f"| {mode}, {size} | {median(f'cpu_{mode}_title'):.0f} % | {median(f'cpu_{mode}_home'):.0f} % | "
-      f"{median(f'cpu_{mode}_work_shift'):.0f} % | {statistics.median(frames):.3f} ms / {max(frames):.3f} ms |")
+      f"{median(f'cpu_{mode}_work_shift'):.0f} % ({median(f'cpu_{mode}_work_shift') / median('cpu_floor_two'):.2f}) | "
+      f"{statistics.median(frames):.3f} ms / {max(frames):.3f} ms | {load(f'cpu_{mode}_work_shift')} |")
 print("\n".join(out))
 EOF
 cat "$work/report.md"

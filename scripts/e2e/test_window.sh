@@ -64,7 +64,7 @@ expect_saved() {
 # Mean brightness of a picture, 0 to 100.
 brightness() { convert "$1" -colorspace Gray -format "%[fx:int(100*mean)]" info:; }
 
-# --- The first moment: the grabs taken as soon as the window is on screen show the title
+# --- The first moment: the first grab taken once the window is on screen shows the title
 # screen (its light sky), never a black or empty window.
 new_game_folder
 save_file sawWarning=1 health=100 debt=100000 cash=500 currentlocation=1 inv_count=0 loc_count=0 fullscreen=0
@@ -77,17 +77,13 @@ for _ in $(seq 2000); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window opened"
 done
 [ -n "$WID" ] || fail "no game window"
-# The picture reaches a window only once it is mapped, so the present that follows the map
-# takes a few milliseconds that a grab can fall into on a busy machine. A quarter of a second
-# is allowed for it; a window shown before its first frame stayed black for whole seconds.
-mapped=$(date +%s%N)
-while :; do
-  import -window "$WID" "$WORK/first_grab.png" 2>/dev/null || fail "no grab of the new window"
-  first=$(brightness "$WORK/first_grab.png")
-  [ "$first" -ge 50 ] && break
-  [ $((($(date +%s%N) - mapped) / 1000000)) -lt 250 ] ||
-    fail "the window's grabs in its first quarter of a second are dark (brightness $first of 100): not the title screen"
-done
+# The window's first picture is its background from before the map, painted by the X server as
+# part of the map: so the first grab after the window shows must be the title, however busy
+# the machine, and however long the first present then takes.
+import -window "$WID" "$WORK/first_grab.png" 2>/dev/null || fail "no grab of the new window"
+first=$(brightness "$WORK/first_grab.png")
+[ "$first" -ge 50 ] ||
+  fail "the window's first grab, taken as soon as it showed, is dark (brightness $first of 100): it appeared before its first picture"
 sleep 1.5 # the window manager tells the frame's size, the window settles
 
 # --- It fits: the same shape as the picture, inside the screen with its frame.

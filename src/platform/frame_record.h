@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "platform_internal.h"
 
 enum class FrameOp : uint8_t {
     CLEAR,      // the whole target in color
@@ -73,3 +74,22 @@ void RecordUnclip(FrameRecord& frame);
 
 // The text of a TEXT command.
 std::string_view CommandText(const FrameRecord& frame, const FrameCommand& command);
+
+// ---------------------------------------------------------------------------------------------
+// The changed area: where a frame differs from the frame on screen
+// ---------------------------------------------------------------------------------------------
+
+// The pixels both rectangles hold, or an empty rectangle.
+PixelRect IntersectRects(const PixelRect& a, const PixelRect& b);
+
+// The pixels a drawing command may touch, clipped to the clip in force and the picture, or an
+// empty rectangle. A margin of a pixel around each shape covers the rasteriser's rounding.
+PixelRect CommandBounds(const FrameRecord& frame, const FrameCommand& command, PixelRect clip);
+
+// Where next differs from shown in a picture of width x height, as a few rectangles that do
+// not overlap: each command that differs, or has a different clip, brings the area it
+// touched in either frame. False when the whole picture is better drawn again: the frames
+// differ almost everywhere, or either does not begin by clearing the picture (then what it
+// leaves depends on the picture before it).
+bool FindChangedArea(const FrameRecord& shown, const FrameRecord& next, int width, int height,
+                     std::vector<PixelRect>& area);

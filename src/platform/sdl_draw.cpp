@@ -200,14 +200,55 @@ static void RenderText(const FrameRecord& frame, const FrameCommand& command) {
     }
 }
 
-void SdlRenderFrame(const FrameRecord& frame) {
+static SDL_Rect ToSdl(const PixelRect& rect) { return SDL_Rect{rect.x, rect.y, rect.width, rect.height}; }
+
+// The frame's commands, all of them or only within area (then each is left out that cannot
+// reach it, and a clear fills the area alone, as a clip does not hold a clear back).
+static void RenderCommands(const FrameRecord& frame, const PixelRect* area) {
     static std::vector<SDL_FRect> spans;
-    SDL_RenderSetClipRect(sdlRenderer, nullptr);
+    const PixelRect picture{0, 0, sdlScreenWidth, sdlScreenHeight};
+    const PixelRect whole = area != nullptr ? *area : picture;
+    PixelRect clip = picture;
+    PixelRect drawable = whole;  // the clip in force within the area
+    const auto setClip = [&](const PixelRect& rect) {
+        clip = rect;
+        drawable = IntersectRects(whole, rect);
+        const SDL_Rect sdlClip = ToSdl(drawable);
+        SDL_RenderSetClipRect(sdlRenderer, (area == nullptr && rect.width == picture.width &&
+                                            rect.height == picture.height && rect.x == 0 && rect.y == 0)
+                                               ? nullptr
+                                               : &sdlClip);
+    };
+    setClip(picture);
     for (const FrameCommand& command : frame.commands) {
+        if (command.op == FrameOp::CLIP) {
+            setClip(IntersectRects(
+                picture, PixelRect{static_cast<int>(command.x), static_cast<int>(command.y),
+                                   static_cast<int>(command.width), static_cast<int>(command.height)}));
+            continue;
+        }
+        if (command.op == FrameOp::UNCLIP) {
+            setClip(picture);
+            continue;
+        }
+        if (command.op != FrameOp::CLEAR &&
+            (drawable.width <= 0 || drawable.height <= 0 ||
+             (area != nullptr && IntersectRects(drawable, CommandBounds(frame, command, clip)).width <= 0)))
+            continue;
         switch (command.op) {
             case FrameOp::CLEAR:
                 SetDrawColor(command);
-                SDL_RenderClear(sdlRenderer);
+                if (area == nullptr) {
+                    SDL_RenderClear(sdlRenderer);
+                } else {
+                    const SDL_Rect rect = ToSdl(*area);
+                    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_NONE);
+                    SDL_RenderSetClipRect(sdlRenderer, &rect);
+                    SDL_RenderFillRect(sdlRenderer, &rect);
+                    SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
+                    const SDL_Rect sdlClip = ToSdl(drawable);
+                    SDL_RenderSetClipRect(sdlRenderer, &sdlClip);
+                }
                 break;
             case FrameOp::RECTANGLE: {
                 const SDL_FRect rect{command.x, command.y, command.width, command.height};
@@ -224,18 +265,18 @@ void SdlRenderFrame(const FrameRecord& frame) {
             case FrameOp::TEXT:
                 RenderText(frame, command);
                 break;
-            case FrameOp::CLIP: {
-                const SDL_Rect clip{static_cast<int>(command.x), static_cast<int>(command.y),
-                                    static_cast<int>(command.width), static_cast<int>(command.height)};
-                SDL_RenderSetClipRect(sdlRenderer, &clip);
-                break;
-            }
+            case FrameOp::CLIP:
             case FrameOp::UNCLIP:
-                SDL_RenderSetClipRect(sdlRenderer, nullptr);
                 break;
         }
     }
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
+}
+
+void SdlRenderFrame(const FrameRecord& frame) { RenderCommands(frame, nullptr); }
+
+void SdlRenderFrameArea(const FrameRecord& frame, const std::vector<PixelRect>& area) {
+    for (const PixelRect& rect : area) RenderCommands(frame, &rect);
 }
 
 // ---------------------------------------------------------------------------------------------

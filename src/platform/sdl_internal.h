@@ -46,6 +46,9 @@ extern FrameRecord sdlFrame;
 void SdlUploadPictures(bool waitForAll);
 // Renders a recorded frame into the renderer's current target.
 void SdlRenderFrame(const FrameRecord& frame);
+// Renders a recorded frame into the renderer's current target within the area's rectangles
+// alone, leaving every pixel outside them as it was.
+void SdlRenderFrameArea(const FrameRecord& frame, const std::vector<PixelRect>& area);
 // Builds the font's texture; called once the renderer exists.
 void SdlBuildFontAtlas();
 // Frees every texture and the font, before the renderer goes.

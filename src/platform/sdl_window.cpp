@@ -3,13 +3,13 @@
 //
 // The game always draws one picture of the size it asked InitWindow for; the window around it
 // is the player's, of any size or fullscreen, and shows the picture scaled with its shape kept.
-// At exactly the picture's size it is rendered straight into the window; at any other size into
-// a texture of its own, which is then scaled into the window between black bars.
+// The picture is rendered into a texture of its own that keeps it from frame to frame, which
+// is then copied into the window, between black bars where the window's shape differs.
 //
-// A frame's drawing is recorded (frame_record.h) and rendered at EndDrawing only when it differs
-// from the frame on screen, so a still screen costs its input and its clock, nothing more. The
-// window opens hidden and shows with its first rendered frame. The pieces this file shares
-// with input and drawing live in sdl_internal.h.
+// A frame's drawing is recorded (frame_record.h) and rendered at EndDrawing only where it
+// differs from the frame on screen: a still screen costs its input and its clock, a moving one
+// the pixels that move. The window opens hidden and shows with its first rendered frame. The
+// pieces this file shares with input and drawing live in sdl_internal.h.
 #ifndef __EMSCRIPTEN__
 #include <SDL_image.h>  // a browser takes its own screenshots
 #endif
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sdl_internal.h"
+#include "sdl_x11.h"
 #ifdef __EMSCRIPTEN__
 #include "platform_web.h"
 #endif
@@ -346,28 +347,34 @@ void BeginDrawing() { ClearFrameRecord(sdlFrame); }
 
 void SdlRedrawNextFrame() { redrawNextFrame = true; }
 
-// A window of the picture's size is rendered into directly; any other into the picture's
-// texture, which is then scaled into the window.
+// Every frame is rendered into the picture's texture, which keeps the frame on screen from one
+// frame to the next: a frame that changes little redraws only what changed there. Without that
+// texture (a renderer that cannot draw into one), each frame goes whole into the window.
 static void BeginRendering() {
-    drawingToPicture = !WindowIsPictureSize(PictureView());
-    if (drawingToPicture && pictureTexture == nullptr) {
+    if (pictureTexture == nullptr) {
         pictureTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                            sdlScreenWidth, sdlScreenHeight);
-        if (pictureTexture == nullptr)
-            std::fprintf(stderr, "warning: cannot scale the picture to the window: %s\n", SDL_GetError());
+        if (pictureTexture == nullptr) {
+            std::fprintf(stderr, "warning: cannot keep the picture in a texture: %s\n", SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(pictureTexture, SDL_BLENDMODE_NONE);
+            redrawNextFrame = true;  // a new texture holds nothing yet
+        }
     }
-    if (pictureTexture == nullptr) drawingToPicture = false;
+    drawingToPicture = pictureTexture != nullptr;
     SDL_SetRenderTarget(sdlRenderer, drawingToPicture ? pictureTexture : nullptr);
 }
 
-// The picture's texture into the window between black bars: whole multiples of its size keep
-// sharp pixels, any other size is filtered smooth.
+// The picture's texture into the window, between black bars where the window's shape differs:
+// whole multiples of its size keep sharp pixels, any other size is filtered smooth.
 static void ShowPictureTexture() {
     SDL_SetRenderTarget(sdlRenderer, nullptr);
     const PixelRect view = PictureView();
     SDL_RenderSetClipRect(sdlRenderer, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer);
+    if (!WindowIsPictureSize(view)) {
+        SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer);
+    }
     const bool wholeMultiple = view.width % sdlScreenWidth == 0 && view.height % sdlScreenHeight == 0;
     SDL_SetTextureScaleMode(pictureTexture, wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const SDL_Rect dst{view.x, view.y, view.width, view.height};
@@ -396,26 +403,38 @@ static void SaveScreenshot() {
 #endif
 
 // A frame equal to the one on screen is neither rendered nor presented: the screen already
-// shows it. The first frame, a screenshot's and any after the window changed are rendered
-// whatever they hold.
+// shows it. One that differs in a small part is rendered there alone. The first frame, a
+// screenshot's and any after the window changed are presented whatever they hold, and the
+// first and those after a change of the window rendered whole.
 void EndDrawing() {
     if (sdlRenderer != nullptr) {
         const bool screenshot = IsKeyPressed(KEY_F12);
         if (redrawNextFrame || screenshot || !windowShown || !(sdlFrame == shownFrame)) {
-            redrawNextFrame = false;
+            static std::vector<PixelRect> changedArea;
             SdlUploadPictures(true);
             BeginRendering();
-            SdlRenderFrame(sdlFrame);
+            const bool whole =
+                redrawNextFrame || !windowShown || !drawingToPicture ||
+                !FindChangedArea(shownFrame, sdlFrame, sdlScreenWidth, sdlScreenHeight, changedArea);
+            redrawNextFrame = false;
+            if (whole) {
+                SdlRenderFrame(sdlFrame);
+            } else {
+                SdlRenderFrameArea(sdlFrame, changedArea);
+            }
 #ifndef __EMSCRIPTEN__
             if (screenshot) SaveScreenshot();
 #endif
             if (drawingToPicture) ShowPictureTexture();
-            if (!windowShown) {
+            const bool firstFrame = !windowShown;
+            if (firstFrame) {
+                SdlSetFirstPictureAsBackground(sdlWindow, sdlRenderer);
                 SDL_ShowWindow(sdlWindow);
                 windowShown = true;
                 framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
             }
             SDL_RenderPresent(sdlRenderer);
+            if (firstFrame) SdlDropFirstPictureBackground(sdlWindow);
             std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
             NotePresent();

@@ -24,6 +24,7 @@ struct Scene {
     const char* label = "open Map";
     const char* logLine = "quick saved!";
     float turn = 0.0f;
+    float labelTurn = 0.0f;
 };
 
 FrameRecord Record(const Scene& s) {
@@ -35,7 +36,7 @@ FrameRecord Record(const Scene& s) {
     RecordUnclip(frame);
     RecordRectangle(frame, s.box, BLACK, nullptr);
     RecordCircle(frame, {600, 400}, static_cast<float>(s.discRadius), RED, nullptr);
-    RecordText(frame, s.label, {52, 732}, {0, 0}, 0.0f, 24, 2.4f, BLACK, nullptr);
+    RecordText(frame, s.label, {52, 732}, {0, 0}, s.labelTurn, 24, 2.4f, BLACK, nullptr);
     RecordText(frame, s.logLine, {10, 20}, {0, 0}, 0.0f, 20, 2.0f, CYAN, nullptr);
     return frame;
 }
@@ -72,6 +73,7 @@ TEST(FrameRecordTest, EveryVisibleChangeMakesTheFrameDiffer) {
         {"a box one pixel taller", [](Scene& s) { s.box.height += 1; }},
         {"a disc one pixel larger", [](Scene& s) { s.discRadius += 1; }},
         {"a label's text", [](Scene& s) { s.label = "Go Home"; }},
+        {"a label's own turn", [](Scene& s) { s.labelTurn = 90.0f; }},
         {"one letter of the log", [](Scene& s) { s.logLine = "quick loaded!"; }},
         {"a line as long with another letter", [](Scene& s) { s.logLine = "quick saved?"; }},
     };

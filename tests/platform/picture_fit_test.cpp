@@ -21,8 +21,11 @@ TEST(PictureFitTest, ThePictureFillsOneWayAndIsCentredTheOther) {
         {800, 500, {0, 0, 800, 500}},      // same shape, smaller
         {2560, 1600, {0, 0, 2560, 1600}},  // same shape, twice (a HiDPI screen)
         {1024, 600, {32, 0, 960, 600}},    // wider: bars left and right
-        {1920, 1080, {96, 0, 1728, 1080}}, {1000, 800, {0, 87, 1000, 625}},  // taller: bars above and below
+        {1920, 1080, {96, 0, 1728, 1080}},
+        {1000, 800, {0, 87, 1000, 625}},  // taller: bars above and below
         {1366, 1024, {0, 85, 1366, 854}},
+        {1281, 800, {0, 0, 1280, 800}},  // an odd gap: its spare pixel on the right, as the pointer has it
+        {1280, 801, {0, 0, 1280, 800}},  // and below
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.outputWidth << " x " << c.outputHeight);
@@ -59,6 +62,8 @@ TEST(PictureFitTest, APointerLandsWhereThePictureShowsIt) {
         {"bars above and below, middle", 1000, 800, 1000, 800, {500, 400}, {640, 400.64f}},
         {"bars above and below, on the top bar", 1000, 800, 1000, 800, {500, 40}, {640, -60.16f}},
         {"bars above and below, on the bottom bar", 1000, 800, 1000, 800, {500, 760}, {640, 861.44f}},
+        {"an odd gap, the left edge", 1281, 800, 1281, 800, {0, 400}, {0, 400}},
+        {"an odd gap, on the spare pixel", 1281, 800, 1281, 800, {1280, 400}, {1280, 400}},
         {"HiDPI, own size in units", 1280, 800, 2560, 1600, {437, 611}, {437, 611}},
         {"HiDPI, side bars", 1024, 600, 2048, 1200, {512, 300}, {640, 400}},
     };

@@ -154,6 +154,9 @@ TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
         EndMode2D();
         DrawCircle(800, 100, 20.0f, WHITE);
         DrawText("I", 900, 100, 20, WHITE);
+        DrawTexturePro(solid, Rectangle{0, 0, 4, 4}, Rectangle{1000, 100, 40, 40}, Vector2{0, 0}, 0.0f,
+                       Color{255, 255, 255, 128});
+        DrawText("I", 1100, 100, 20, Color{255, 255, 255, 128});
         EndDrawing();
     };
     draw();
@@ -186,6 +189,8 @@ TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
         {"outside the circle, in its box", 783, 83, {0, 0, 200}},
         {"middle of the letter I, size 20", 900 + 3, 100 + 8, {255, 255, 255}},
         {"above the letter I (empty top row)", 900 + 3, 100, {0, 0, 200}},
+        {"texture tinted half-transparent white over blue", 1020, 120, {128, 128, 228}},
+        {"letter tinted half-transparent white over blue", 1100 + 3, 100 + 8, {128, 128, 228}},
     };
     for (const Probe& probe : probes) {
         const Pixel p = PixelAt(shot, probe.x, probe.y);
@@ -278,6 +283,73 @@ TEST_F(SdlPlatformTest, AResizedWindowKeepsThePictureItsScreenshotAndThePointer)
     EXPECT_EQ(corner.r + corner.g + corner.b, 3 * 255);
     EXPECT_EQ(inside.b, 200);
     SDL_FreeSurface(shot);
+}
+
+// The output of a shell command, its last newline left off.
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+        pclose(pipe);
+    }
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// This program's window as the X server shows it, grabbed from outside as a player's eyes
+// would see it (F12 would render a frame of its own), or nullptr when no window of it shows.
+SDL_Surface* GrabWindow(const char* file) {
+    const std::string id =
+        Output("timeout 10 xdotool search --onlyvisible --pid " + std::to_string(getpid()) + " | head -n 1");
+    if (id.empty()) return nullptr;
+    if (std::system(("timeout 20 import -window " + id + " " + file).c_str()) != 0) return nullptr;
+    return IMG_Load(file);
+}
+
+// The window shows what the frames draw by itself: a first frame that draws nothing still opens
+// it, and a window resized while the frames stay the same shows them again at its new size,
+// between bars.
+TEST_F(SdlPlatformTest, TheWindowShowsItsFramesWithoutAScreenshot) {
+    BeginDrawing();
+    EndDrawing();
+    SDL_Surface* first = GrabWindow("first.png");
+    ASSERT_NE(first, nullptr) << "a first frame that draws nothing left the window hidden";
+    SDL_FreeSurface(first);
+
+    auto halves = [] {  // red on the left, blue on the right
+        BeginDrawing();
+        ClearBackground(Color{0, 0, 255, 255});
+        DrawRectangle(0, 0, WIDTH / 2, HEIGHT, Color{255, 0, 0, 255});
+        EndDrawing();
+    };
+    for (int i = 0; i < 3; ++i) halves();
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 400);  // the picture 640 x 400 at x 80
+    for (int i = 0; i < 5; ++i) halves();
+    SDL_Delay(100);  // the last present on its way to the X server
+    SDL_Surface* grab = GrabWindow("resized.png");
+    ASSERT_NE(grab, nullptr);
+    ASSERT_EQ(grab->w, 800);
+    struct Probe {
+        const char* what;
+        int x;
+        Pixel expected;
+    } const probes[] = {
+        {"the left bar", 40, {0, 0, 0}},
+        {"the picture's left half", 200, {255, 0, 0}},
+        {"the picture's right half", 600, {0, 0, 255}},
+        {"the right bar", 760, {0, 0, 0}},
+    };
+    for (const Probe& probe : probes) {
+        const Pixel p = PixelAt(grab, probe.x, 200);
+        EXPECT_NEAR(p.r, probe.expected.r, 3) << probe.what;
+        EXPECT_NEAR(p.g, probe.expected.g, 3) << probe.what;
+        EXPECT_NEAR(p.b, probe.expected.b, 3) << probe.what;
+    }
+    SDL_FreeSurface(grab);
 }
 
 // Pictures decode while the game loads on: one unloaded before any frame never shows, the

@@ -1,0 +1,15 @@
+// An X window shows nothing drawn into it before it is mapped, and a frame presented after the
+// map reaches it a moment later: long enough, on a busy machine, to see a black window. So the
+// first frame, as the window will show it, becomes the window's background before the map, and
+// the X server paints it as part of the map itself. Elsewhere these do nothing. Apart from the
+// rest of the SDL layer, as Xlib's names clash with the platform's.
+#pragma once
+
+#include <SDL.h>
+
+// The window's picture rendered so far (the first frame, about to be presented) becomes its
+// background; called just before the window is shown.
+void SdlSetFirstPictureAsBackground(SDL_Window* window, SDL_Renderer* renderer);
+// Takes the background away again once the window shows its frames: it would only flash an old
+// picture where the window grows.
+void SdlDropFirstPictureBackground(SDL_Window* window);
