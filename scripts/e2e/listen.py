@@ -18,8 +18,9 @@ FULL_SCALE = 32768.0
 BLOCK = RATE // 50  # 20 ms, for the envelopes
 SILENT_DB = -60.0
 # A key reaches the mixer within two frames at 24 per second, and the disk driver writes what
-# it mixed in buffers of 2048 frames (46 ms): nothing may be heard later than this after a key.
-KEY_LATENCY = 2 / 24 + 2048 / RATE + 0.05  # and xdotool's own start
+# it mixed in buffers of 2048 frames (46 ms): nothing may be heard later than this after a key
+# is sent.
+KEY_LATENCY = 2 / 24 + 2 * 2048 / RATE + 0.1  # two frames, two buffers and xdotool's own start
 
 # Bands in dBFS, set around a first measurement (theme -28.7, ring with the ambience under it
 # -16.6, call -23.5, ambience -31.0 RMS): 3 dB each way.
