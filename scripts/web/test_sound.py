@@ -91,7 +91,9 @@ def heard(driver, what, loud):
 
 
 def key(driver, k):
+    """One key, then a few frames: the game counts one press of a key per frame."""
     ActionChains(driver).send_keys(k).perform()
+    time.sleep(0.15)
 
 
 def page_visibility(driver, visible):
