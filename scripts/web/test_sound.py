@@ -97,11 +97,14 @@ def key(driver, k):
 
 
 def page_visibility(driver, visible):
-    """The tab hidden or shown, as the browser tells the page (a headless tab is never hidden)."""
-    driver.execute_script("""
+    """The tab hidden or shown, as the browser tells the page (a headless tab is never hidden).
+    Returns the mixer's levels read in the same turn of the page, before any frame could run:
+    a hidden tab runs its frames seldom, if at all."""
+    return driver.execute_script("""
         Object.defineProperty(document, 'visibilityState', {value: arguments[0], configurable: true});
         Object.defineProperty(document, 'hidden', {value: arguments[0] == 'hidden', configurable: true});
         document.dispatchEvent(new Event('visibilitychange'));
+        return {sound: Module._IndebtSoundLevel(), music: Module._IndebtMusicLevel()};
     """, "visible" if visible else "hidden")
 
 
@@ -150,10 +153,9 @@ def main(dist, work):
             key(driver, "=")
             expect_level(driver, "one step up (+)", round(0.9 * MIX_MAX))
 
-            page_visibility(driver, False)
-            now = state(driver)  # at once, without waiting for a frame
+            now = page_visibility(driver, False)
             check(now["sound"] == 0 and now["music"] == 0,
-                  f"hidden tab: at once {now['sound']} and {now['music']} (expected 0)")
+                  f"hidden tab: at once, before the next frame, {now['sound']} and {now['music']} (expected 0)")
             heard(driver, "hidden tab", loud=False)
             page_visibility(driver, True)
             expect_level(driver, "tab shown again", round(0.9 * MIX_MAX))
