@@ -120,13 +120,14 @@ def start(driver, site, answer):
             raise SystemExit("FAIL: the page did not load its program")
         time.sleep(0.2)
     canvas = driver.find_element(By.ID, "canvas")
-    if answer:
-        time.sleep(3)  # the question takes its frames to show
-        ActionChains(driver).move_to_element_with_offset(canvas, YES[0] - 640, YES[1] - 400).click().perform()
+    # The question shows once its frames are drawn, which takes a while on a busy machine: Yes
+    # is clicked again until the game's sound has started (nothing lies there on the title).
     while state(driver)["context"] != "running":
         if time.time() > deadline:
             raise SystemExit("FAIL: the page's audio never started: " + str(state(driver)))
-        time.sleep(0.2)
+        if answer:
+            ActionChains(driver).move_to_element_with_offset(canvas, YES[0] - 640, YES[1] - 400).click().perform()
+        time.sleep(1)
     ActionChains(driver).move_to_element(canvas).click().perform()  # the keys go to the game
 
 
