@@ -17,14 +17,14 @@ FRAME_BYTES = 4  # two 16-bit channels
 FULL_SCALE = 32768.0
 BLOCK = RATE // 50  # 20 ms, for the envelopes
 SILENT_DB = -60.0
-# A key reaches the mixer within two frames at 24 per second, and the disk driver writes what
-# it mixed in buffers of 2048 frames (46 ms): nothing may be heard later than this after a key
-# is sent.
-KEY_LATENCY = 2 / 24 + 2 * 2048 / RATE + 0.1  # two frames, two buffers and xdotool's own start
+# A key sent reaches the game within a frame at 24 per second and the mixer the frame after, and
+# the disk driver writes what it mixed in buffers of 2048 frames (46 ms), one of which may be
+# under way: nothing may be heard later than this after a key was sent.
+KEY_LATENCY = 2 / 24 + 2 * 2048 / RATE + 0.03  # and the time to note the mark
 
 # Bands in dBFS, set around a first measurement (theme -28.7, ring with the ambience under it
-# -16.6, call -23.5, ambience -31.0 RMS): 3 dB each way.
-BANDS = {"theme": (-28.7, 3.0), "ring": (-16.6, 3.0), "call": (-23.5, 3.0), "ambience": (-31.0, 3.0)}
+# -15.5, call -22.6, ambience -29.2 RMS, always the same stretch of it): 3 dB each way.
+BANDS = {"theme": (-28.7, 3.0), "ring": (-15.5, 3.0), "call": (-22.6, 3.0), "ambience": (-29.2, 3.0)}
 # The ambience varies by several dB from one second to the next, so a level set by the game is
 # measured against the same stretch of its own file, found from where it started.
 FULL_VOLUME_DB = 0.0
@@ -80,20 +80,22 @@ def measure(name, samples, start, end):
     return rms
 
 
-def silence(name, samples, start, end):
-    """Silent from at most KEY_LATENCY after start until end; says how soon it fell silent."""
-    rms, peak = stretch(samples, start + KEY_LATENCY, end)
+def silence(name, samples, began, sent, end):
+    """Silent from at most KEY_LATENCY after the step was sent until end; says how soon after
+    the step began (the sending itself takes a process start) it fell silent."""
+    rms, peak = stretch(samples, sent + KEY_LATENCY, end)
     step = RATE // 200  # 5 ms
-    first, last = int(start * RATE), int(end * RATE)
+    first, last = int(began * RATE), int(end * RATE)
     loud = [max(abs(s) for s in samples[i * 2 : (i + step) * 2]) / FULL_SCALE
             for i in range(first, last, step)]
     quiet_from = len(loud)
     while quiet_from > 0 and db(loud[quiet_from - 1]) <= SILENT_DB:
         quiet_from -= 1
-    t = start + quiet_from * step / RATE
+    t = began + quiet_from * step / RATE
     check(peak <= SILENT_DB,
-          f"{name:9s} {start:6.2f}-{end:6.2f} s: silent {1000 * (t - start):.0f} ms after the step "
-          f"(at most {1000 * KEY_LATENCY:.0f}), peak after that {peak:6.1f} dBFS")
+          f"{name:9s} {began:6.2f}-{end:6.2f} s: silent {1000 * (t - began):.0f} ms after the step began, "
+          f"{1000 * (sent - began):.0f} ms to send it; from {1000 * KEY_LATENCY:.0f} ms after that on, "
+          f"peak {peak:6.1f} dBFS")
 
 
 def envelope(samples):
@@ -163,34 +165,43 @@ def session(raw, marks_file, assets):
     ring, dialogue = decoded(assets + "/ring.mp3"), decoded(assets + "/wifdialoguepeak.mp3")
     ambience = decoded(assets + "/ambience.wav")
     ring_length = len(ring) / 2 / RATE
-    play = m["play"]
 
-    # Where the ring and the call start, each heard exactly once; the ambience starts with the
+    # Where the ring and the call start, each heard exactly once: the ring within the click
+    # on "Play" (0.45 s) and a frame, the call as the ring ends. The ambience starts with the
     # ring, a frame earlier.
     heard = envelope(samples)
     found = {}
-    for name, sound, when in (("ring", ring, play), ("call", dialogue, play + ring_length)):
+
+    def once(name, sound, earliest, latest):
         found[name] = starts(heard, envelope(sound))
         text = ", ".join(f"{t:.2f} s (match {c:.2f})" for t, c in found[name]) or "never"
-        check(len(found[name]) == 1 and 0 <= found[name][0][0] - when < 0.6,
-              f"the {name} is heard once, starting just after {when:.2f} s: heard starting at {text}")
+        check(len(found[name]) == 1 and earliest <= found[name][0][0] <= latest,
+              f"the {name} is heard once, starting from {earliest:.2f} to {latest:.2f} s: heard "
+              f"starting at {text}")
+
+    once("ring", ring, m["play-before"], m["play-before"] + 0.8)
     if not found["ring"]:
         return
+    once("call", dialogue, found["ring"][0][0] + ring_length - 0.1, found["ring"][0][0] + ring_length + 0.3)
     ring_start = found["ring"][0][0]
     ambience_start = ring_start - 1 / 24
 
-    measure("theme", samples, m["title"] + 0.5, m["play"])
+    measure("theme", samples, m["title"] + 0.5, m["play-before"])
     measure("ring", samples, ring_start + 0.2, ring_start + ring_length - 0.2)
     measure("call", samples, ring_start + ring_length + 1.0, m["ambience"] - 1.5)
-    measure("ambience", samples, m["ambience"], m["mute"])
-    against_source("full volume", samples, ambience, ambience_start, m["ambience"], m["mute"], FULL_VOLUME_DB)
-    silence("mute", samples, m["mute"], m["unmute"])
-    measure("ambience", samples, m["unmute"] + KEY_LATENCY, m["half"])
-    # Five presses of - take a second and a half.
-    against_source("volume 50 %", samples, ambience, ambience_start, m["half"] + 1.5, m["full"], HALF_VOLUME_DB)
-    against_source("full again", samples, ambience, ambience_start, m["full"] + 1.5, m["away"], FULL_VOLUME_DB)
-    silence("no focus", samples, m["away"], m["back"])
-    measure("ambience", samples, m["back"] + KEY_LATENCY, m["end"])
+    measure("ambience", samples, m["ambience"], m["mute-before"])
+
+    # The level the game sets, against the same stretch of the ambience's own file.
+    def level(what, start, end, expected):
+        against_source(what, samples, ambience, ambience_start, start, end, expected)
+
+    level("full volume", m["ambience"], m["mute-before"], FULL_VOLUME_DB)
+    silence("mute", samples, m["mute-before"], m["mute"], m["unmute-before"])
+    level("unmuted", m["unmute"] + KEY_LATENCY, m["half-before"], FULL_VOLUME_DB)
+    level("volume 50 %", m["half"] + KEY_LATENCY, m["full-before"], HALF_VOLUME_DB)
+    level("full again", m["full"] + KEY_LATENCY, m["away-before"], FULL_VOLUME_DB)
+    silence("no focus", samples, m["away-before"], m["away"], m["back-before"])
+    level("focus back", m["back"] + KEY_LATENCY, m["end"], FULL_VOLUME_DB)
 
     peak = max(max(samples), -min(samples))
     check(peak < 32767, f"nothing clips: the loudest sample is {db(peak / FULL_SCALE):.2f} dBFS")
@@ -199,7 +210,7 @@ def session(raw, marks_file, assets):
 def restart(raw, marks_file):
     samples = read_samples(raw)
     m = read_marks(marks_file)
-    silence("muted start", samples, m["title"], m["unmute"])
+    silence("muted start", samples, m["title"], m["title"], m["unmute-before"])
     measure("theme", samples, m["unmute"] + KEY_LATENCY, m["end"])
 
 

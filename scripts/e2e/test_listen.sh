@@ -30,18 +30,29 @@ done
 [ -n "$OTHER" ] || fail "the second window (xmessage) did not show"
 xdotool windowfocus "$WID"
 
-# Each mark is taken just before its step, so what follows it may already hear the step.
+# Each step is marked twice: NAME-before just before it, NAME as soon as it was sent.
+step() {
+  local name=$1
+  shift
+  mark "$name-before"
+  "$@"
+  mark "$name"
+}
+send() { xdotool key --window "$WID" "$@"; }
+
 mark title; sleep 3.5
-mark play; click "${PLAY[@]}"
+step play click "${PLAY[@]}"
 # The ring (4.4 s) then the call (20.1 s), then the ambience alone.
 sleep 26.5
+xdotool windowfocus "$WID"
 mark ambience; sleep 2.5
-mark mute; key m; sleep 1.5
-mark unmute; key m; sleep 2
-mark half; for _ in 1 2 3 4 5; do key minus; done; sleep 2.5
-mark full; for _ in 1 2 3 4 5; do key equal; done; sleep 2.5
-mark away; xdotool windowfocus "$OTHER"; sleep 1.5
-mark back; xdotool windowfocus "$WID"; sleep 1.5
+step mute send m; sleep 1.5
+step unmute send m; sleep 2
+# One press a frame or slower: a frame counts a key once.
+step half send --delay 150 minus minus minus minus minus; sleep 2
+step full send --delay 150 equal equal equal equal equal; sleep 2
+step away xdotool windowfocus "$OTHER"; sleep 1.5
+step back xdotool windowfocus "$WID"; sleep 1.5
 mark end
 # Muted when leaving, so the next start begins silent.
 key m
@@ -61,7 +72,8 @@ MARKS="$WORK/marks-again.txt"
 export SDL_DISKAUDIOFILE="$RAW"
 start_game
 mark title; sleep 2
-mark unmute; key m; sleep 2.5
+xdotool windowfocus "$WID"
+step unmute send m; sleep 2.5
 mark end
 close_game
 python3 "$E2E_DIR/listen.py" --restart "$RAW" "$MARKS" >"$WORK/levels-again.txt" 2>&1
