@@ -10,7 +10,7 @@
 #   scripts/web/build.sh               the page
 #   scripts/web/build.sh --test-tools  the page, and what its test drives it with: Debian's
 #                                      chromium (spoken to by scripts/web/cdp.js from Debian's
-#                                      nodejs) and imagemagick
+#                                      nodejs, and python3-selenium with chromium-driver) and imagemagick
 #   scripts/web/build.sh --libs        only the toolchain and the two libraries
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,7 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 MODE=${1:-}
 if [ "$MODE" = --test-tools ]; then
-  PACKAGES+=(chromium imagemagick nodejs)
+  PACKAGES+=(chromium imagemagick nodejs python3-selenium chromium-driver)
 fi
 
 install_packages() {

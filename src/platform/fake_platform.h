@@ -68,6 +68,11 @@ std::string MessageBoxText();
 // A machine with no screen: InitWindow opens nothing.
 void SetNoScreen();
 
+// The window out of the player's reach (no focus, minimised, a hidden tab) or back: nothing is
+// heard meanwhile, and sounds and music keep their time.
+void SetWindowHeard(bool heard);
+float HeardLevel();  // what reaches the speakers: the master volume, or 0 out of reach
+
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
 // until ClearAudio.
 const std::vector<Draw>& Draws();

@@ -68,6 +68,9 @@ inline constexpr Color GRAY = {130, 130, 130, 255};
 enum KeyboardKey {
     KEY_NULL = 0,
     KEY_SPACE = 32,
+    KEY_MINUS = 45,
+    KEY_EQUAL = 61,
+    KEY_M = 77,
     KEY_ENTER = 257,
     KEY_ESCAPE = 256,
     KEY_F1 = 290,
@@ -82,6 +85,8 @@ enum KeyboardKey {
     KEY_F10 = 299,
     KEY_F11 = 300,
     KEY_F12 = 301,
+    KEY_KP_SUBTRACT = 333,
+    KEY_KP_ADD = 334,
 };
 
 enum MouseButton {
@@ -163,6 +168,12 @@ void UnloadTexture(Texture2D texture);
 
 void InitAudioDevice();  // falls back to silent output without a sound card
 void CloseAudioDevice();
+// The level of everything heard, sounds and music alike, 0 to 1 (1 at start); it lasts across
+// InitAudioDevice. It scales only what is heard: sounds and music keep their time. While the
+// window has no focus, is minimised or hidden (a hidden browser tab) nothing is heard at all,
+// whatever the level, and the level comes back when the window does.
+void SetMasterVolume(float volume);
+float GetMasterVolume();
 Sound LoadSound(const char* fileName);  // WAV or MP3
 void UnloadSound(Sound sound);
 void PlaySound(Sound sound);  // restarts it when already playing

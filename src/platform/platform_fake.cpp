@@ -66,6 +66,8 @@ struct FakeState {
     bool noScreen = false;
     int windowOpenings = 0;
     bool audioOpen = false;
+    float masterVolume = 1.0f;
+    bool windowHeard = true;
     unsigned int flags = 0;
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
@@ -136,6 +138,8 @@ void SetSoundDuration(const std::string& file, double seconds) {
 
 void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
 void SetNoScreen() { state.noScreen = true; }
+void SetWindowHeard(bool heard) { state.windowHeard = heard; }
+float HeardLevel() { return state.windowHeard ? state.masterVolume : 0.0f; }
 int MessageBoxCount() { return state.messageBoxCount; }
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
 std::string MessageBoxText() { return state.messageBoxText; }
@@ -303,6 +307,8 @@ void UnloadTexture(Texture2D texture) { Release(texture.id, "(empty texture)"); 
 
 void InitAudioDevice() { state.audioOpen = true; }
 void CloseAudioDevice() { state.audioOpen = false; }
+void SetMasterVolume(float volume) { state.masterVolume = Clamp(volume, 0.0f, 1.0f); }
+float GetMasterVolume() { return state.masterVolume; }
 
 Sound LoadSound(const char* fileName) {
     const unsigned int id = AddAsset(fileName);

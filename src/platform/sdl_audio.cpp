@@ -29,9 +29,31 @@ static int mixerChannels = 0;
 static int nextMixerChannel = 0;
 static unsigned int currentMusic = 0;  // the stream Mix_PlayMusic last started
 
+// What is heard: the master volume, unless the window is out of the player's reach.
+static float masterVolume = 1.0f;
+static bool windowFocused = true;  // until the window system says otherwise
+static bool windowMinimised = false;
+static bool windowHidden = false;
+
 // ---------------------------------------------------------------------------------------------
 // Audio
 // ---------------------------------------------------------------------------------------------
+
+// The mixer's master volume scales the sound channels only, so the music gets the same
+// level of its own. Neither stops or slows anything: a sound heard at 0 still takes its time.
+static void ApplyLevel() {
+    if (!audioOpen) return;
+    const bool heard = windowFocused && !windowMinimised && !windowHidden;
+    const int level = heard ? static_cast<int>(std::lround(masterVolume * MIX_MAX_VOLUME)) : 0;
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+    Mix_MasterVolume(level);
+#else
+    // Without a master volume, each channel's own volume would be overwritten by this one; only
+    // the male cry sets its own, and it is heard louder on such a mixer.
+    Mix_Volume(-1, level);
+#endif
+    Mix_VolumeMusic(level);
+}
 
 static bool OpenMixer() {
     return Mix_OpenAudio(AUDIO_FREQUENCY, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_SIZE) == 0;
@@ -53,6 +75,41 @@ void InitAudioDevice() {
     mixerChannels = Mix_AllocateChannels(MIXER_CHANNELS_AT_START);
     nextMixerChannel = 0;
     currentMusic = 0;
+    ApplyLevel();
+}
+
+void SetMasterVolume(float volume) {
+    masterVolume = Clamp(volume, 0.0f, 1.0f);
+    ApplyLevel();
+}
+
+float GetMasterVolume() { return masterVolume; }
+
+void SdlHearWindowEvent(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            windowFocused = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            windowFocused = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            windowMinimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            windowMinimised = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            windowHidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            windowHidden = false;
+            break;
+        default:
+            return;
+    }
+    ApplyLevel();
 }
 
 void CloseAudioDevice() {

@@ -33,6 +33,14 @@ static int KeyFromScancode(SDL_Scancode code) {
             return '0';
         case SDL_SCANCODE_SPACE:
             return KEY_SPACE;
+        case SDL_SCANCODE_MINUS:
+            return KEY_MINUS;
+        case SDL_SCANCODE_EQUALS:  // the key with + on it
+            return KEY_EQUAL;
+        case SDL_SCANCODE_KP_MINUS:
+            return KEY_KP_SUBTRACT;
+        case SDL_SCANCODE_KP_PLUS:
+            return KEY_KP_ADD;
         case SDL_SCANCODE_ESCAPE:
             return KEY_ESCAPE;
         case SDL_SCANCODE_RETURN:
@@ -95,6 +103,7 @@ void SdlPollInput() {
                 }
                 break;
             case SDL_WINDOWEVENT:
+                SdlHearWindowEvent(event.window.event);
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         // The same pointer lands elsewhere in a picture that was scaled anew.

@@ -39,6 +39,10 @@ void SdlResetInput();
 // Takes the pointer where it is now, for a window just opened.
 void SdlReadMousePosition();
 
+// Sound (sdl_audio.cpp). The window losing or regaining the focus, minimised or restored,
+// hidden or shown: out of the player's sight or keyboard, nothing is heard.
+void SdlHearWindowEvent(Uint8 windowEvent);
+
 // Drawing (sdl_draw.cpp).
 // The frame being drawn, recorded by every drawing call since BeginDrawing (sdl_window.cpp).
 extern FrameRecord sdlFrame;

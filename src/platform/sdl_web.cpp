@@ -4,15 +4,17 @@
 // its own while the first-run question waits in the window: between those the program pauses
 // and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
-#include "platform_internal.h"
 #include "platform_web.h"
+#include "sdl_internal.h"
 
 static const char* const SAVE_FOLDER = "/save";
 static const char* const ASSETS_FOLDER = "/assets";
@@ -21,7 +23,8 @@ static constexpr int WAIT_STEP_MS = 10;
 
 static bool framesFromBrowser = false;  // the browser's loop calls the frames
 
-static std::string lastFlushed;  // the save file's bytes when they last went to the browser
+// Each kept file's bytes when they last went to the browser.
+static std::map<std::string, std::string> lastFlushed;
 
 // ---------------------------------------------------------------------------------------------
 // The save folder
@@ -83,6 +86,13 @@ EM_JS(void, ListenForLeaving, (), {
     window.addEventListener('pagehide', function() { _IndebtLeavingPage(); });
 });
 
+// A hidden tab runs its frames seldom, if at all, so its sound follows the page at once.
+EM_JS(void, ListenForVisibility, (), {
+    document.addEventListener('visibilitychange', function() {
+        _IndebtPageVisible(document.visibilityState == 'hidden' ? 0 : 1);
+    });
+});
+
 EM_JS(void, ShowEndedPage, (), {
     var canvas = document.getElementById('canvas');
     if (canvas) canvas.remove();
@@ -96,8 +106,18 @@ EM_JS(void, ShowEndedPage, (), {
 // the window forgets all hints, so each stage that opens one says it again.
 static void KeepSdlFromPausing() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void IndebtPageVisible(int visible) {
+    SdlHearWindowEvent(visible ? SDL_WINDOWEVENT_SHOWN : SDL_WINDOWEVENT_HIDDEN);
+}
+
+// What the mixer plays at now, 0 to 128, for the page's own test: the sound effects' level
+// and the music's.
+extern "C" EMSCRIPTEN_KEEPALIVE int IndebtSoundLevel() { return Mix_MasterVolume(-1); }
+extern "C" EMSCRIPTEN_KEEPALIVE int IndebtMusicLevel() { return Mix_VolumeMusic(-1); }
+
 void WebPreparePage() {
     KeepSdlFromPausing();
+    ListenForVisibility();
     MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
     while (!SavesLoaded()) emscripten_sleep(WAIT_STEP_MS);
     if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
@@ -118,8 +138,8 @@ static bool ReadFile(const char* fileName, std::string& bytes) {
 
 void WebFlushSavesIfChanged(const char* fileName) {
     std::string bytes;
-    if (!ReadFile(fileName, bytes) || bytes == lastFlushed) return;
-    lastFlushed = bytes;
+    if (!ReadFile(fileName, bytes) || bytes == lastFlushed[fileName]) return;
+    lastFlushed[fileName] = bytes;
     StoreSaveFolder();
 }
 

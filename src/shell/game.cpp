@@ -8,6 +8,7 @@
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
 #include "shell/notifications.h"
+#include "shell/sound_settings.h"
 #include "shell/warning.h"
 #include "store/save_game.h"
 #include "world/world.h"
@@ -59,8 +60,9 @@ static WarningAnswer AskInGameWindow() {
 }
 
 bool StartUp() {
-    // Progress first, so the next steps see the stored values.
+    // Progress and the sound settings first, so the next steps see the stored values.
     LoadGame();
+    LoadSoundSettings();
 
     // The first-run question, in the system's box or else in the game's window. Anything but
     // Yes ends the program before the game's first frame, having saved nothing.

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "shell/sound_settings.h"
 #include "store/save_game.h"
 
 static const char* const QUICK_SAVED_TEXT = "quick saved!";
@@ -27,6 +28,9 @@ void HandleHotkeys() {
         player.fullscreen = !player.fullscreen;
         PushNotification(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT);
     }
+
+    // M, - and + for the sound.
+    HandleSoundKeys();
 
     // The window follows the setting at once, whether F11, a quick load or a new game changed it.
     if (IsWindowFullscreen() != player.fullscreen) ToggleFullscreen();

@@ -5,6 +5,7 @@
 // leaves a plain page that says so.
 #include "game.h"
 #include "platform/platform_web.h"
+#include "shell/sound_settings.h"
 #include "store/save_game.h"
 #include "store/store.h"
 
@@ -12,6 +13,7 @@ static void EndGame() {
     WebStopFrames();
     ShutDown();
     WebFlushSavesIfChanged(STORE_FILE_NAME);
+    WebFlushSavesIfChanged(SETTINGS_FILE_NAME);
     WebShowEnded();
 }
 
@@ -22,11 +24,13 @@ static void Frame() {
     }
     RunFrame();
     WebFlushSavesIfChanged(STORE_FILE_NAME);
+    WebFlushSavesIfChanged(SETTINGS_FILE_NAME);
 }
 
 static void LeavingPage() {
     SaveGame();
     WebFlushSavesIfChanged(STORE_FILE_NAME);
+    WebFlushSavesIfChanged(SETTINGS_FILE_NAME);
 }
 
 int main(int, char**) {

@@ -150,9 +150,9 @@ static bool HasMagic(const std::string& content) {
 
 // The whole store file, made into a store first when it is none. False when there is no store
 // that can be read.
-static bool ReadStore(std::string& content) {
-    if (ReadWholeFile(STORE_FILE_NAME, content) && HasMagic(content)) return true;
-    return StoreEnsureFile() && ReadWholeFile(STORE_FILE_NAME, content) && HasMagic(content);
+static bool ReadStore(std::string& content, const char* fileName) {
+    if (ReadWholeFile(fileName, content) && HasMagic(content)) return true;
+    return StoreEnsureFile(fileName) && ReadWholeFile(fileName, content) && HasMagic(content);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,14 +400,14 @@ static std::string WithMoreKeysSet(const std::string& image, const StorePairs& p
 // The operations
 // ---------------------------------------------------------------------------------------------
 
-bool StoreEnsureFile() {
+bool StoreEnsureFile(const char* fileName) {
     // 1. Open the file for reading.
-    const int fd = open(STORE_FILE_NAME, O_RDONLY | OPEN_FLAGS);
+    const int fd = open(fileName, O_RDONLY | OPEN_FLAGS);
     const std::string magic(STORE_MAGIC, MAGIC_SIZE);
 
     // 3. No file: a new one holding only the magic. One that is there but cannot be read
     // cannot be kept either, so it is left alone.
-    if (fd < 0) return errno == ENOENT && ReplaceFile(STORE_FILE_NAME, magic);
+    if (fd < 0) return errno == ENOENT && ReplaceFile(fileName, magic);
 
     // 2. Compare the first 4 bytes (missing ones count as zero) with the magic.
     char head[MAGIC_SIZE] = {0, 0, 0, 0};
@@ -424,14 +424,14 @@ bool StoreEnsureFile() {
     // Not a store: keep what it held beside it before it becomes an empty store. If the copy
     // cannot be made, the file stays untouched and nothing reads or writes it as a store.
     std::string old;
-    if (!ReadWholeFile(STORE_FILE_NAME, old)) return false;
-    if (!old.empty() && !ReplaceFile(std::string(STORE_FILE_NAME) + STORE_BACKUP_SUFFIX, old)) return false;
-    return ReplaceFile(STORE_FILE_NAME, magic);
+    if (!ReadWholeFile(fileName, old)) return false;
+    if (!old.empty() && !ReplaceFile(std::string(fileName) + STORE_BACKUP_SUFFIX, old)) return false;
+    return ReplaceFile(fileName, magic);
 }
 
-bool StoreGetMany(StorePairs& keysAndDefaults) {
+bool StoreGetMany(StorePairs& keysAndDefaults, const char* fileName) {
     std::string content;
-    if (!ReadStore(content)) return false;
+    if (!ReadStore(content, fileName)) return false;
     const std::vector<size_t> valueAt = FindValues(content, keysAndDefaults);
     for (size_t p = 0; p < keysAndDefaults.size(); ++p) {
         std::string& value = keysAndDefaults[p].second;
@@ -456,19 +456,19 @@ bool StoreFileUnreadable() {
     return !ReadWholeFile(STORE_FILE_NAME, content);
 }
 
-std::string StoreGet(std::string key, std::string defaultValue) {
+std::string StoreGet(std::string key, std::string defaultValue, const char* fileName) {
     StorePairs pair{{std::move(key), std::move(defaultValue)}};
-    StoreGetMany(pair);
+    StoreGetMany(pair, fileName);
     return std::move(pair[0].second);
 }
 
-bool StoreSetMany(const StorePairs& keysAndValues) {
+bool StoreSetMany(const StorePairs& keysAndValues, const char* fileName) {
     // A value too long for the length field could only be written wrongly, so none is written.
     if (keysAndValues.empty()) return true;
     for (const auto& [key, value] : keysAndValues)
         if (value.size() > UINT32_MAX) return false;
     std::string content;
-    if (!ReadStore(content)) return false;
+    if (!ReadStore(content, fileName)) return false;
 
     // The first key cleans the file up as a single set would; the rest go into the clean image.
     const auto& [firstKey, firstValue] = keysAndValues.front();
@@ -476,9 +476,9 @@ bool StoreSetMany(const StorePairs& keysAndValues) {
     if (keysAndValues.size() > 1) output = WithMoreKeysSet(output, keysAndValues);
 
     // All or nothing.
-    return ReplaceFile(STORE_FILE_NAME, output);
+    return ReplaceFile(fileName, output);
 }
 
-bool StoreSet(std::string key, std::string value) {
-    return StoreSetMany({{std::move(key), std::move(value)}});
+bool StoreSet(std::string key, std::string value, const char* fileName) {
+    return StoreSetMany({{std::move(key), std::move(value)}}, fileName);
 }

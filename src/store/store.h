@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-inline constexpr const char* STORE_FILE_NAME = "savegame.vlm";
+inline constexpr const char* STORE_FILE_NAME = "savegame.vlm";  // the save game's file
 inline constexpr const char* STORE_MAGIC = "VLM_";
 inline constexpr unsigned char MARK_RECORD = 0xFF;
 inline constexpr unsigned char MARK_VALUE = 0xFE;
@@ -17,16 +17,18 @@ inline constexpr unsigned char MARK_END = 0xFD;
 // Keys with their values (or, asked for, their defaults), in order.
 using StorePairs = std::vector<std::pair<std::string, std::string>>;
 
-bool StoreEnsureFile();
-std::string StoreGet(std::string key, std::string defaultValue);
-bool StoreSet(std::string key, std::string value);
+// Each call works on the file it is given, the save game's file unless told otherwise; a name
+// without a folder is beside the save, in the working folder.
+bool StoreEnsureFile(const char* fileName = STORE_FILE_NAME);
+std::string StoreGet(std::string key, std::string defaultValue, const char* fileName = STORE_FILE_NAME);
+bool StoreSet(std::string key, std::string value, const char* fileName = STORE_FILE_NAME);
 
 // Every key's value as StoreGet gives it, from one reading of the file: each pair comes in
 // holding its default. False when there is no store that can be read; the defaults then stay.
-bool StoreGetMany(StorePairs& keysAndDefaults);
+bool StoreGetMany(StorePairs& keysAndDefaults, const char* fileName = STORE_FILE_NAME);
 // The keys set in order, exactly as that many StoreSet calls would leave the file, in one
 // rewrite: all of them land or none does. False when nothing was written.
-bool StoreSetMany(const StorePairs& keysAndValues);
+bool StoreSetMany(const StorePairs& keysAndValues, const char* fileName = STORE_FILE_NAME);
 
 // A value as the file holds it, read without a copy: the bytes there, then `zeros` zero bytes
 // that its length announces past the end of the file. Empty when it reads as the default.

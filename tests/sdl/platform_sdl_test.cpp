@@ -3,6 +3,7 @@
 // handles, and sounds report playing for as long as they last.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,13 @@ protected:
         event.key.state = SDL_PRESSED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = code;
+        Push(event);
+    }
+
+    static void PushWindowEvent(Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = windowEvent;
         Push(event);
     }
 
@@ -426,9 +434,12 @@ TEST_F(SdlPlatformTest, KeysCountOnceAndTheExitKeyCloses) {
         SDL_Scancode code;
         int key;
     };
-    for (const KeyCase& test : {KeyCase{SDL_SCANCODE_SPACE, KEY_SPACE},
-                                KeyCase{SDL_SCANCODE_RETURN, KEY_ENTER}, KeyCase{SDL_SCANCODE_F1, KEY_F1},
-                                KeyCase{SDL_SCANCODE_F11, KEY_F11}, KeyCase{SDL_SCANCODE_F12, KEY_F12}}) {
+    for (const KeyCase& test :
+         {KeyCase{SDL_SCANCODE_SPACE, KEY_SPACE}, KeyCase{SDL_SCANCODE_RETURN, KEY_ENTER},
+          KeyCase{SDL_SCANCODE_F1, KEY_F1}, KeyCase{SDL_SCANCODE_F11, KEY_F11},
+          KeyCase{SDL_SCANCODE_F12, KEY_F12}, KeyCase{SDL_SCANCODE_M, KEY_M},
+          KeyCase{SDL_SCANCODE_MINUS, KEY_MINUS}, KeyCase{SDL_SCANCODE_EQUALS, KEY_EQUAL},
+          KeyCase{SDL_SCANCODE_KP_MINUS, KEY_KP_SUBTRACT}, KeyCase{SDL_SCANCODE_KP_PLUS, KEY_KP_ADD}}) {
         PushKey(test.code);
         EmptyFrame();
         EXPECT_TRUE(IsKeyPressed(test.key)) << test.key;
@@ -498,6 +509,53 @@ TEST_F(SdlPlatformTest, SoundsPlayForTheirLengthAndMusicStopsOnlyItself) {
     EXPECT_FALSE(IsMusicStreamPlaying(second));
     UnloadMusicStream(first);
     UnloadMusicStream(second);
+}
+
+// The master volume reaches the mixer for sounds and music alike, and lasts across a new
+// audio device. A window without the focus, minimised or hidden is silent whatever the volume,
+// its sounds still taking their time, and the volume comes back with the window.
+TEST_F(SdlPlatformTest, MasterVolumeAndAWindowOutOfReach) {
+    EmptyFrame();  // the window shows, and the window system's own events come and go
+    EmptyFrame();
+    InitAudioDevice();
+    WriteWav("short.wav", 0.5);
+    const Sound sound = LoadSound("short.wav");
+    ASSERT_NE(sound.id, 0u) << "no audio output, not even the silent one";
+    SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(GetMasterVolume(), 0.5f);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+    struct Case {
+        const char* name;
+        Uint8 away;
+        Uint8 back;
+    };
+    for (const Case& test : {Case{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                             Case{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                             Case{"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        SCOPED_TRACE(test.name);
+        PushWindowEvent(test.away);
+        EmptyFrame();
+        EXPECT_EQ(Mix_MasterVolume(-1), 0);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+        SetMasterVolume(0.7f);  // a change while away waits for the window
+        EXPECT_EQ(Mix_MasterVolume(-1), 0);
+        const auto start = std::chrono::steady_clock::now();
+        PlaySound(sound);
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(300));
+        EXPECT_TRUE(IsSoundPlaying(sound)) << "a silent 0.5 s sound ended before 0.3 s";
+        PushWindowEvent(test.back);
+        EmptyFrame();
+        EXPECT_EQ(Mix_MasterVolume(-1), 90);  // 0.7 of 128
+        EXPECT_EQ(Mix_VolumeMusic(-1), 90);
+        SetMasterVolume(0.5f);
+    }
+
+    CloseAudioDevice();
+    InitAudioDevice();
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+    SetMasterVolume(1.0f);
 }
 
 // How many windows with this caption the X server shows.

@@ -1,0 +1,81 @@
+// The sound settings and their keys.
+#include "sound_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/notifications.h"
+#include "store/store.h"
+
+static const char* const KEY_MUTED = "muted";
+static const char* const KEY_VOLUME = "volume";  // in per cent, a multiple of 10
+static const char* const TEXT_TRUE = "1";
+static const char* const TEXT_FALSE = "0";
+static const char* const SOUND_OFF_TEXT = "sound off.";
+static const char* const SOUND_ON_TEXT = "sound on.";
+static const char* const VOLUME_TEXT_START = "volume ";
+static const char* const VOLUME_TEXT_END = " %.";
+static constexpr int PERCENT_PER_STEP = 100 / VOLUME_STEPS;
+
+static constexpr int LOWER_KEYS[] = {KEY_MINUS, KEY_KP_SUBTRACT};
+static constexpr int RAISE_KEYS[] = {KEY_EQUAL, KEY_KP_ADD};  // + shares its key with =
+
+bool soundMuted = false;
+int volumeStep = VOLUME_STEPS;
+
+static void ApplyLevel() {
+    SetMasterVolume(soundMuted ? 0.0f : static_cast<float>(volumeStep) / VOLUME_STEPS);
+}
+
+// Only a whole multiple of a step from 0 to 100 is a volume; anything else was not written by
+// the game and gives the default.
+static int StepFromText(const std::string& text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+        return VOLUME_STEPS;
+    const int percent = std::stoi(text);
+    return (percent <= 100 && percent % PERCENT_PER_STEP == 0) ? percent / PERCENT_PER_STEP : VOLUME_STEPS;
+}
+
+void LoadSoundSettings() {
+    // Read only when there is one: a player who never changed the sound gets no file.
+    StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}};
+    if (FILE* file = std::fopen(SETTINGS_FILE_NAME, "rb")) {
+        std::fclose(file);
+        StoreGetMany(settings, SETTINGS_FILE_NAME);  // the defaults stay when it cannot be read
+    }
+    soundMuted = settings[0].second == TEXT_TRUE;
+    volumeStep = StepFromText(settings[1].second);
+    ApplyLevel();
+}
+
+// A settings file that cannot be written changes nothing of this run: the level is set anyway
+// and only the next start forgets it.
+static void KeepSettings() {
+    StoreSetMany({{KEY_MUTED, soundMuted ? TEXT_TRUE : TEXT_FALSE},
+                  {KEY_VOLUME, std::to_string(volumeStep * PERCENT_PER_STEP)}},
+                 SETTINGS_FILE_NAME);
+}
+
+static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }
+
+void HandleSoundKeys() {
+    const bool mute = IsKeyPressed(KEY_M);
+    const bool raise = AnyPressed(RAISE_KEYS);
+    const bool lower = AnyPressed(LOWER_KEYS);
+    if (!mute && !raise && !lower) return;
+
+    // M flips the mute. A volume key sets the level and is heard at once, so it also ends a
+    // mute; at either end of the scale it only says the level again.
+    if (mute) {
+        soundMuted = !soundMuted;
+        PushNotification(soundMuted ? SOUND_OFF_TEXT : SOUND_ON_TEXT);
+    } else {
+        soundMuted = false;
+        volumeStep = std::clamp(volumeStep + (raise ? 1 : 0) - (lower ? 1 : 0), 0, VOLUME_STEPS);
+        PushNotification(VOLUME_TEXT_START + std::to_string(volumeStep * PERCENT_PER_STEP) + VOLUME_TEXT_END);
+    }
+    ApplyLevel();
+    KeepSettings();
+}
