@@ -6,7 +6,7 @@
 #
 # Files of up to 64 KiB: enough for thousands of records, so a load whose memory follows what
 # a file announces rather than what it holds is found. The memory limits sit near what the
-# program really needs (about 100 MB under the sanitizers, its freed memory quarantined only
+# program really needs (it peaks near 85 MB under the sanitizers, its freed memory quarantined
 # briefly), and the target itself holds each load to a heap budget in proportion to the file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,7 +41,7 @@ printf '\x00VLM_' >"$corpus/magic"
 echo "fuzzing the store for ${seconds} s from $(ls "$corpus" | wc -l) seeds"
 set +e
 ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} \
-"$out/fuzz_store" -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=256 -malloc_limit_mb=8 \
+"$out/fuzz_store" -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=160 -malloc_limit_mb=8 \
   -artifact_prefix="$out/" -print_final_stats=1 "$corpus" >"$out/fuzz.log" 2>&1
 code=$?
 set -e

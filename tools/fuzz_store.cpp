@@ -79,7 +79,8 @@ static bool LoadedAsOneByOne() {
     for (size_t i = 0; i < player.locations.size(); ++i) {
         const std::string key = "loc_" + std::to_string(i);
         const LocationEntry& entry = player.locations[i];
-        if (entry.v != flag(key + "_v") || entry.l != flag(key + "_l") || entry.t != number(key + "_t")) return false;
+        if (entry.v != flag(key + "_v") || entry.l != flag(key + "_l") || entry.t != number(key + "_t"))
+            return false;
     }
     return true;
 }
@@ -144,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = LoadGame();
     counting = false;
     if (peakBytes > LoadBudget(size - 1)) {
-        std::fprintf(stderr, "a load of a %zu-byte file used %zu bytes of heap at its peak\n", size - 1, peakBytes);
+        std::fprintf(stderr, "a load of a %zu-byte file used %zu bytes of heap at its peak\n", size - 1,
+                     peakBytes);
         std::abort();
     }
     if (loaded && player.inventory.size() + 3 * player.locations.size() <= MAX_ENTRIES_READ_ONE_BY_ONE &&

@@ -173,4 +173,4 @@ close_game
 if [ -n "${WINDOW_SHOTS_DIR:-}" ]; then
   cp "$WORK/window_1024x600.png" "$WORK/fullscreen_1024x600.png" "$WINDOW_SHOTS_DIR/"
 fi
-pass "the first grabs show the title; fits a 1024x600 screen; plays by clicks at any size, bars included; F11 fullscreen and back, saved"
+pass "the first grab shows the title; fits a 1024x600 screen; plays by clicks at any size, bars included; F11 fullscreen and back, saved"

@@ -14,6 +14,7 @@
 #include "store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -96,23 +97,28 @@ static const uint32_t MAX_PADDED_VALUE_BYTES = 1u << 20;
 // Files
 // ---------------------------------------------------------------------------------------------
 
-// The whole file, or false when it cannot be opened or read.
+// The whole file, or false when it cannot be opened or read. Read straight into the string,
+// sized from the file's length, so a large file is copied only once.
 static bool ReadWholeFile(const char* path, std::string& content) {
     const int fd = open(path, O_RDONLY | OPEN_FLAGS);
     if (fd < 0) return false;
-    content.clear();
-    char buffer[65536];
+    struct stat status {};
+    const bool sized = fstat(fd, &status) == 0 && status.st_size > 0;
+    content.assign(sized ? static_cast<size_t>(status.st_size) + 1 : 4096, '\0');
+    size_t used = 0;
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (used == content.size()) content.resize(2 * content.size());
+        const ssize_t n = read(fd, content.data() + used, content.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
             return false;
         }
         if (n == 0) break;
-        content.append(buffer, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
     close(fd);
+    content.resize(used);
     return true;
 }
 
