@@ -92,8 +92,9 @@ void AddClickable(Rectangle pictureRect);
 void EndClickableFrame();
 int ClickableCount();
 // Where Tab (direction 1) or Shift+Tab (-1) takes a pointer at `from`: the centre of the next
-// or previous clickable thing in reading order, from the last one jumped to while the pointer
-// still rests on it, or else from the pointer. False when the frame marked nothing.
+// or previous clickable thing in reading order from the last one jumped to, while the pointer
+// rests on it and the screen marks the same things; otherwise the first (or the last). False
+// when the frame marked nothing.
 bool StepToClickable(Vector2 from, int direction, Vector2* to);
 void ForgetClickables();
 

@@ -24,7 +24,8 @@ static constexpr float LONGEST_FRAME_SECONDS = 0.1f;  // a stalled frame must no
 
 static std::vector<Rectangle> clickables;  // of the frame being drawn, in picture pixels
 static std::vector<Rectangle> lastFrameClickables;
-static int focusIndex = -1;  // the clickable the last jump went to, in reading order
+static int focusIndex = -1;               // the clickable the last jump went to, in reading order
+static std::vector<Rectangle> focusList;  // the clickables it was one of
 static Vector2 focusPoint = {-1.0f, -1.0f};
 
 // ---------------------------------------------------------------------------------------------
@@ -47,33 +48,25 @@ void EndClickableFrame() {
 
 int ClickableCount() { return static_cast<int>(lastFrameClickables.size()); }
 
+static bool SameRect(Rectangle a, Rectangle b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+static bool SameClickables(const std::vector<Rectangle>& a, const std::vector<Rectangle>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
+}
+
 bool StepToClickable(Vector2 from, int direction, Vector2* to) {
     const int count = ClickableCount();
     if (count == 0) return false;
-    int next = -1;
-    // From the thing the last jump went to, while the pointer stays on it: the one beside it.
-    if (focusIndex >= 0 && focusIndex < count && Vector2Equals(from, focusPoint) &&
-        Vector2Equals(from, CentreOf(lastFrameClickables[focusIndex]))) {
+    // On the same screen, from the thing the last jump went to while the pointer stays on it:
+    // the one beside it. Anywhere else (a new screen, a pointer moved since): the first, or
+    // going back the last, so the same keys always lead to the same place.
+    int next = direction > 0 ? 0 : count - 1;
+    if (focusIndex >= 0 && Vector2Equals(from, focusPoint) && SameClickables(lastFrameClickables, focusList))
         next = (focusIndex + direction + count) % count;
-    } else if (direction > 0) {
-        // From anywhere else: the first one after the pointer, or the first of all.
-        next = 0;
-        for (int i = 0; i < count; ++i) {
-            if (ReadsBefore(from, CentreOf(lastFrameClickables[i]))) {
-                next = i;
-                break;
-            }
-        }
-    } else {
-        next = count - 1;
-        for (int i = count - 1; i >= 0; --i) {
-            if (ReadsBefore(CentreOf(lastFrameClickables[i]), from)) {
-                next = i;
-                break;
-            }
-        }
-    }
     focusIndex = next;
+    focusList = lastFrameClickables;
     focusPoint = CentreOf(lastFrameClickables[next]);
     *to = focusPoint;
     return true;
@@ -83,6 +76,7 @@ void ForgetClickables() {
     clickables.clear();
     lastFrameClickables.clear();
     focusIndex = -1;
+    focusList.clear();
     focusPoint = {-1.0f, -1.0f};
 }
 

@@ -120,10 +120,10 @@ TEST_F(SdlGamepadTest, AVirtualControllerMovesThePointerAndClicks) {
     ButtonsFrame();
     EXPECT_EQ(GetMousePosition().x, moved.x) << "a stick at rest moves nothing";
 
-    // Back onto the left button, the one before the pointer.
-    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    // Moved off it, the next jump starts again from the first: the left button.
+    Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     ASSERT_TRUE(FramesUntilPointerAt(leftCentre));
-    Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
     ButtonsFrame();
 
     // A held is the left button held; let go over the button, it fires.
