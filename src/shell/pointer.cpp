@@ -1,15 +1,15 @@
-// The game's own pointer: a yellow arrow outlined in black, the hover labels' colours, its tip
-// on the pointer's point. It shows only while keys or a gamepad move the pointer; the mouse
-// has the system's own.
+// The game's own pointer: a white arrow outlined in black, large enough to stand out from the
+// yellow hover label that shows at its tip, its tip on the pointer's point. It shows only while keys or a
+// gamepad move the pointer; the mouse has the system's own.
 #include "pointer.h"
 
 #include <cstring>
 
 #include "platform/platform.h"
 
-static constexpr int PIXEL_SIZE = 2;  // screen pixels per pixel of the drawing below
+static constexpr int PIXEL_SIZE = 3;  // screen pixels per pixel of the drawing below
 static constexpr Color OUTLINE = BLACK;
-static constexpr Color FILL = YELLOW;
+static constexpr Color FILL = WHITE;
 
 // 'X' outline, '.' fill, ' ' nothing; the tip is the top-left pixel.
 static const char* const ARROW[] = {

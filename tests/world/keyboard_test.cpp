@@ -254,8 +254,8 @@ TEST_F(KeyboardTest, TheGamesPointerShowsWhileKeysSteerAndGoesWithTheMouse) {
     Open([] { InWorld(CASINO); });
     const auto arrowDrawn = [] {
         for (const fake::Draw& d : fake::Draws())
-            if (d.kind == fake::DrawKind::RECTANGLE && d.color.r == YELLOW.r && d.color.g == YELLOW.g &&
-                d.dest.width == 2.0f && d.dest.height == 2.0f)
+            if (d.kind == fake::DrawKind::RECTANGLE && d.color.r == WHITE.r && d.color.b == WHITE.b &&
+                d.dest.width == 3.0f && d.dest.height == 3.0f)
                 return true;
         return false;
     };
