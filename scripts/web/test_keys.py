@@ -28,6 +28,7 @@ KEYS = {
     "Tab": ("Tab", "Tab", 9),
     "Space": (" ", "Space", 32),
     "F2": ("F2", "F2", 113),
+    "Shift": ("Shift", "ShiftLeft", 16),
 }
 SHIFT = 8  # DevTools' modifier bit
 
@@ -41,16 +42,25 @@ def fail(message):
     sys.exit(1)
 
 
-def key(name, modifiers=0, hold_seconds=0.0):
+def key_event(kind, name, modifiers=0):
     text, code, number = KEYS[name]
-    down = {"key": text, "code": code, "windowsVirtualKeyCode": number, "nativeVirtualKeyCode": number,
-            "modifiers": modifiers}
-    if name == "Space":
-        down["text"] = " "
-    browser.cdp(driver, "Input.dispatchKeyEvent", type="keyDown", **down)
+    event = {"type": kind, "key": text, "code": code, "windowsVirtualKeyCode": number,
+             "nativeVirtualKeyCode": number, "modifiers": modifiers}
+    if kind == "keyDown" and name == "Space":
+        event["text"] = " "
+    browser.cdp(driver, "Input.dispatchKeyEvent", **event)
+
+
+def key(name, shift=False, hold_seconds=0.0):
+    """A key pressed and let go as a player does it; with shift, Shift held around it."""
+    modifiers = SHIFT if shift else 0
+    if shift:
+        key_event("rawKeyDown", "Shift", SHIFT)
+    key_event("keyDown", name, modifiers)
     time.sleep(max(hold_seconds, 0.05))
-    down.pop("text", None)
-    browser.cdp(driver, "Input.dispatchKeyEvent", type="keyUp", **down)
+    key_event("keyUp", name, modifiers)
+    if shift:
+        key_event("keyUp", "Shift")
     time.sleep(FRAME_SECONDS)
 
 
@@ -76,7 +86,7 @@ def stored_save():
         };
         """, SAVE_DB, SAVE_KEY)
     values = {}
-    raw = bytes(data or [])
+    raw = bytes(b & 0xFF for b in (data or []))  # IDBFS may keep them as signed bytes
     if raw[:4] != b"VLM_":
         return values
     at = 4
@@ -144,7 +154,7 @@ def main():
             expect(values, "cash", "50", "after the call")
 
             step("Shift+Tab to the map icon, Tab twice to the casino")
-            key("Tab", SHIFT)
+            key("Tab", shift=True)
             key("Enter")
             tab_click(2)
             values = saved()
