@@ -85,6 +85,7 @@ void UpdateDrawHeatStreak() {
                      static_cast<int>(STRIP.height));
     if (copActive) {
         DrawTextureWhole(CopPicture(), copRect);
+        MarkClickable(copRect);
         if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT) && CheckCollisionPointRec(GetMousePosition(), copRect)) {
             copActive = false;
             heatScore += 1;

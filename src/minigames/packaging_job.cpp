@@ -60,6 +60,7 @@ void UpdateDrawPackagingJob() {
     BeginPlayAreaClip();
     DrawTextureWhole(texTable, PLAY_AREA);
     DrawTextureWhole(texHeroine, heroinRect);
+    MarkClickable(heroinRect);
 
     // The baggie follows the pointer.
     const Rectangle bagRect = FollowPointer(texBaggie.width * BAGGIE_SCALE, texBaggie.height * BAGGIE_SCALE);

@@ -39,10 +39,17 @@ void Reset();
 
 // Input that the next BeginDrawing makes current (as if polled by the previous EndDrawing).
 void SetMouse(float x, float y);
-void SetMouseButton(bool down);  // left button held from the next frame on
-void Click(float x, float y);    // a press and release quicker than a frame, as SDL reports it
-void TapKey(int key);            // pressed in the next frame only
-void RequestClose();             // the window's close button
+void SetMouseButton(bool down);            // left button held from the next frame on
+void Click(float x, float y);              // a press and release quicker than a frame, as SDL reports it
+void TapKey(int key, bool shift = false);  // pressed in the next frame only
+// Keys and a gamepad, as the SDL layer takes them: arrows step and, held, glide the pointer; Tab
+// (with shift: back) jumps it to the next clickable thing the last frame marked; the click key
+// is the left button. Gamepad buttons are the PadButton numbers of platform_internal.h.
+void HoldKey(int key, bool down);
+void TapPadButton(int button);  // pressed and released within the frame
+void HoldPadButton(int button, bool down);
+void SetStick(float x, float y);  // the left stick's tilt, -1 to 1, right and down positive
+void RequestClose();              // the window's close button
 // How often, since the last call, a run of frames went on so long that the fake closed the
 // window to end it (a loop waiting for input that never answers it).
 int HungWaits();

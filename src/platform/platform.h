@@ -71,8 +71,13 @@ enum KeyboardKey {
     KEY_MINUS = 45,
     KEY_EQUAL = 61,
     KEY_M = 77,
-    KEY_ENTER = 257,
     KEY_ESCAPE = 256,
+    KEY_ENTER = 257,
+    KEY_TAB = 258,
+    KEY_RIGHT = 262,
+    KEY_LEFT = 263,
+    KEY_DOWN = 264,
+    KEY_UP = 265,
     KEY_F1 = 290,
     KEY_F2 = 291,
     KEY_F3 = 292,
@@ -158,6 +163,21 @@ bool IsMouseButtonPressed(int button);  // went down since the last poll
 bool IsMouseButtonDown(int button);
 bool IsMouseButtonReleased(int button);
 Vector2 GetMousePosition();  // in the picture; outside it when on a bar beside it
+
+// ---------------------------------------------------------------------------------------------
+// The pointer without a mouse: arrows, Tab and a gamepad move the same pointer and press the
+// same button the mouse does
+// ---------------------------------------------------------------------------------------------
+
+// A thing the player can click this frame (in world space between BeginMode2D and EndMode2D):
+// Tab, Shift+Tab and a gamepad's shoulder buttons jump to their centres in reading order.
+// HotspotState and GuiButton mark theirs as they test them.
+void MarkClickable(Rectangle rect);
+// A key that is the left mouse button too, from now on (KEY_NULL, the default: none).
+void SetClickKey(int key);
+// Keys or a gamepad moved the pointer last: the system's pointer is hidden and the game draws
+// its own, until the mouse moves.
+bool IsPointerDrawnByGame();
 
 // ---------------------------------------------------------------------------------------------
 // Textures and audio

@@ -81,6 +81,12 @@ Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera) {
     return {x * c - y * s + camera.offset.x, x * s + y * c + camera.offset.y};
 }
 
+Rectangle RectToScreen(Rectangle rect, Camera2D camera) {
+    const Vector2 a = GetWorldToScreen2D(Vector2{rect.x, rect.y}, camera);
+    const Vector2 b = GetWorldToScreen2D(Vector2{rect.x + rect.width, rect.y + rect.height}, camera);
+    return Rectangle{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
 Vector2 GetScreenToWorld2D(Vector2 position, Camera2D camera) {
     const float radians = camera.rotation * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians);
@@ -186,6 +192,7 @@ static Color ColorFromStyle(int value) {
 bool GuiButton(Rectangle bounds, const char* text) {
     enum { NORMAL, FOCUSED, PRESSED } state = NORMAL;
     bool fired = false;
+    MarkClickable(bounds);
     if (CheckCollisionPointRec(GetMousePosition(), bounds)) {
         state = IsMouseButtonDown(MOUSE_BUTTON_LEFT) ? PRESSED : FOCUSED;
         if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) fired = true;

@@ -23,6 +23,11 @@ struct Staged {
     bool down = false;
     bool click = false;
     std::set<int> keys;
+    bool shift = false;        // held with the keys tapped
+    std::set<int> keysHeld;    // arrows and the click key
+    std::vector<int> padTaps;  // pressed and released within the frame
+    std::set<int> padHeld;
+    Vector2 stick{0.0f, 0.0f};
 };
 
 struct Asset {
@@ -74,6 +79,11 @@ struct FakeState {
     int screenWidth = 0;
     int screenHeight = 0;
     bool inWorld = false;
+    Camera2D camera{};
+    int clickKey = KEY_NULL;
+    bool pointerByGame = false;
+    float heldSeconds = 0.0f;
+    float stickSeconds = 0.0f;
     bool clipped = false;
     Rectangle clip{0, 0, 0, 0};
 };
@@ -108,16 +118,40 @@ namespace fake {
 
 void Reset() {
     state = FakeState{};
+    ForgetClickables();
     SetRandomSeed(0);
 }
 
-void SetMouse(float x, float y) { state.staged.mouse = {x, y}; }
+void SetMouse(float x, float y) {
+    state.staged.mouse = {x, y};
+    state.pointerByGame = false;
+}
 void SetMouseButton(bool down) { state.staged.down = down; }
 void Click(float x, float y) {
     state.staged.mouse = {x, y};
     state.staged.click = true;
+    state.pointerByGame = false;
 }
-void TapKey(int key) { state.staged.keys.insert(key); }
+void TapKey(int key, bool shift) {
+    state.staged.keys.insert(key);
+    state.staged.shift = shift;
+}
+void HoldKey(int key, bool down) {
+    if (down) {
+        state.staged.keysHeld.insert(key);
+    } else {
+        state.staged.keysHeld.erase(key);
+    }
+}
+void TapPadButton(int button) { state.staged.padTaps.push_back(button); }
+void HoldPadButton(int button, bool down) {
+    if (down) {
+        state.staged.padHeld.insert(button);
+    } else {
+        state.staged.padHeld.erase(button);
+    }
+}
+void SetStick(float x, float y) { state.staged.stick = {x, y}; }
 void RequestClose() { state.closeRequested = true; }
 int HungWaits() { return std::exchange(hungWaits, 0); }
 
@@ -217,8 +251,73 @@ int GetScreenHeight() { return state.screenHeight; }
 double GetTime() { return state.now; }
 float GetFrameTime() { return state.frameTime; }
 
+// Keys and gamepad move the staged pointer as the SDL layer's poll does, through the same
+// pointer code, over the clickable things the finished frame marked.
+static void MovePointerTo(Vector2 to) {
+    state.staged.mouse = to;
+    state.pointerByGame = true;
+}
+
+static void Jump(int direction) {
+    Vector2 to{};
+    if (StepToClickable(state.staged.mouse, direction, &to)) MovePointerTo(to);
+}
+
+static void Step(int dx, int dy) {
+    MovePointerTo(StepPointer(state.staged.mouse, dx, dy, state.screenWidth, state.screenHeight));
+}
+
+static bool Held(int key, int padButton) {
+    return state.staged.keysHeld.count(key) > 0 || state.staged.padHeld.count(padButton) > 0;
+}
+
+// True while the click key or the gamepad's south button holds the button.
+static bool StageKeysAndPad() {
+    Staged& staged = state.staged;
+    if (staged.keys.count(KEY_TAB)) Jump(staged.shift ? -1 : 1);
+    if (staged.keys.count(KEY_RIGHT)) Step(1, 0);
+    if (staged.keys.count(KEY_LEFT)) Step(-1, 0);
+    if (staged.keys.count(KEY_DOWN)) Step(0, 1);
+    if (staged.keys.count(KEY_UP)) Step(0, -1);
+    if (state.clickKey != KEY_NULL && staged.keys.count(state.clickKey)) {
+        staged.click = true;
+        state.pointerByGame = true;
+    }
+    for (int button : staged.padTaps) {
+        const PadMapping mapping = PadButtonMapping(button);
+        if (mapping.action == PadAction::KEY) staged.keys.insert(mapping.key);
+        if (mapping.action == PadAction::NEXT) Jump(1);
+        if (mapping.action == PadAction::PREVIOUS) Jump(-1);
+        if (mapping.action == PadAction::STEP) Step(mapping.dx, mapping.dy);
+        if (mapping.action == PadAction::CLICK) {
+            staged.click = true;
+            state.pointerByGame = true;
+        }
+    }
+    staged.padTaps.clear();
+    staged.shift = false;
+
+    // Held directions and the stick glide by one frame's time.
+    const int dx = Held(KEY_RIGHT, PAD_RIGHT) - Held(KEY_LEFT, PAD_LEFT);
+    const int dy = Held(KEY_DOWN, PAD_DOWN) - Held(KEY_UP, PAD_UP);
+    state.heldSeconds = (dx != 0 || dy != 0) ? state.heldSeconds + state.frameTime : 0.0f;
+    const bool tilted = StickTilted(staged.stick.x, staged.stick.y);
+    state.stickSeconds = tilted ? state.stickSeconds + state.frameTime : 0.0f;
+    const PointerDrive drive{dx, dy, state.heldSeconds, staged.stick.x, staged.stick.y, state.stickSeconds};
+    const Vector2 moved =
+        GlidePointer(staged.mouse, drive, state.frameTime, state.screenWidth, state.screenHeight);
+    if (!Vector2Equals(moved, staged.mouse)) MovePointerTo(moved);
+
+    const bool held = (state.clickKey != KEY_NULL && staged.keysHeld.count(state.clickKey)) ||
+                      staged.padHeld.count(PAD_SOUTH);
+    if (held) state.pointerByGame = true;
+    return held;
+}
+
 // New input becomes current here, as if the previous EndDrawing had polled it.
 void BeginDrawing() {
+    EndClickableFrame();
+    const bool heldByKeyOrPad = StageKeysAndPad();
     state.draws.clear();
     InputState& in = state.input;
     const bool wasDown = in.down;
@@ -233,7 +332,7 @@ void BeginDrawing() {
         state.releasePending = true;
         return;
     }
-    in.down = state.staged.down;
+    in.down = state.staged.down || heldByKeyOrPad;
     in.pressed = in.down && !wasDown;
     in.released = !in.down && (wasDown || state.releasePending);
     state.releasePending = false;
@@ -254,7 +353,10 @@ void EndDrawing() {
 }
 
 void ClearBackground(Color color) { Record(fake::DrawKind::CLEAR, "", Rectangle{0, 0, 0, 0}, color); }
-void BeginMode2D(Camera2D) { state.inWorld = true; }
+void BeginMode2D(Camera2D camera) {
+    state.inWorld = true;
+    state.camera = camera;
+}
 void EndMode2D() { state.inWorld = false; }
 
 void BeginScissorMode(int x, int y, int width, int height) {
@@ -294,6 +396,10 @@ bool IsMouseButtonPressed(int button) { return button == MOUSE_BUTTON_LEFT && st
 bool IsMouseButtonDown(int button) { return button == MOUSE_BUTTON_LEFT && state.input.down; }
 bool IsMouseButtonReleased(int button) { return button == MOUSE_BUTTON_LEFT && state.input.released; }
 Vector2 GetMousePosition() { return state.input.mouse; }
+
+void MarkClickable(Rectangle rect) { AddClickable(state.inWorld ? RectToScreen(rect, state.camera) : rect); }
+void SetClickKey(int key) { state.clickKey = key; }
+bool IsPointerDrawnByGame() { return state.pointerByGame; }
 
 Texture2D LoadTexture(const char* fileName) {
     const unsigned int id = AddAsset(fileName);

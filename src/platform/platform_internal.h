@@ -22,6 +22,8 @@ float MeasureTextSpacing(const char* text, float fontSize, float spacing);
 // Where a world-space point lands on screen through the camera (the inverse of
 // GetScreenToWorld2D).
 Vector2 GetWorldToScreen2D(Vector2 position, Camera2D camera);
+// The screen rectangle that holds a world-space rectangle seen through the camera.
+Rectangle RectToScreen(Rectangle rect, Camera2D camera);
 
 // A rectangle or a size in whole pixels.
 struct PixelRect {
@@ -44,3 +46,71 @@ Vector2 WindowPointToPicture(Vector2 point, int windowWidth, int windowHeight, i
 // screen's usable area, otherwise the largest size of the same shape that does.
 PixelRect FitWindowSize(int pictureWidth, int pictureHeight, int usableWidth, int usableHeight,
                         int frameWidth, int frameHeight);
+
+// ---------------------------------------------------------------------------------------------
+// The pointer that keys and gamepads move (pointer.cpp); each backend feeds it its devices
+// ---------------------------------------------------------------------------------------------
+
+// Who holds the left button: it is down while any of them holds it.
+enum PointerSource {
+    SOURCE_MOUSE = 1,
+    SOURCE_KEY = 2,  // the click key (Return, once the game has named it)
+    SOURCE_PAD = 4,  // a gamepad's south button
+};
+
+// A gamepad's buttons, named as both backends report them.
+enum PadButton {
+    PAD_SOUTH,
+    PAD_EAST,
+    PAD_WEST,
+    PAD_NORTH,
+    PAD_BACK,
+    PAD_START,
+    PAD_LEFT_SHOULDER,
+    PAD_RIGHT_SHOULDER,
+    PAD_UP,
+    PAD_DOWN,
+    PAD_LEFT,
+    PAD_RIGHT,
+    PAD_BUTTONS
+};
+
+// What a gamepad button does: the left mouse button, a key, a jump between clickable things,
+// or a step of the pointer.
+enum class PadAction { NONE, CLICK, KEY, NEXT, PREVIOUS, STEP };
+struct PadMapping {
+    PadAction action;
+    int key;  // KEY: the key it presses
+    int dx;   // STEP: the direction
+    int dy;
+};
+PadMapping PadButtonMapping(int button);
+
+// Marks the frame being drawn leaves for Tab: called once the frame is finished, before the
+// input of the next one is read. Until then Tab walks the marks of the frame before.
+void AddClickable(Rectangle pictureRect);
+void EndClickableFrame();
+int ClickableCount();
+// Where Tab (direction 1) or Shift+Tab (-1) takes a pointer at `from`: the centre of the next
+// or previous clickable thing in reading order from the last one jumped to, while the pointer
+// rests on it and the screen marks the same things; otherwise the first (or the last). False
+// when the frame marked nothing.
+bool StepToClickable(Vector2 from, int direction, Vector2* to);
+void ForgetClickables();
+
+// What is holding the pointer on the move: held directions (-1, 0 or 1 each) and for how long,
+// and the stick's tilt (-1 to 1 each, right and down positive) and for how long it has been
+// tilted past its dead zone.
+struct PointerDrive {
+    int dx;
+    int dy;
+    float heldSeconds;
+    float stickX;
+    float stickY;
+    float stickSeconds;
+};
+// One step for a press of an arrow or the D-pad, inside the picture.
+Vector2 StepPointer(Vector2 pointer, int dx, int dy, int width, int height);
+// Where the held directions and the stick take the pointer in a frame of `seconds`.
+Vector2 GlidePointer(Vector2 pointer, const PointerDrive& drive, float seconds, int width, int height);
+bool StickTilted(float x, float y);

@@ -78,6 +78,8 @@ void BeginMode2D(Camera2D camera) {
 
 void EndMode2D() { inMode2D = false; }
 
+void MarkClickable(Rectangle rect) { AddClickable(inMode2D ? RectToScreen(rect, camera2D) : rect); }
+
 void BeginScissorMode(int x, int y, int width, int height) {
     if (sdlRenderer != nullptr) RecordClip(sdlFrame, x, y, width, height);
 }

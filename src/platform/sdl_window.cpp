@@ -188,6 +188,8 @@ void InitWindow(int width, int height, const char* title) {
         NoScreen();
         return;
     }
+    // Game controllers, those plugged in now and later; a machine without them plays on.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #ifdef __EMSCRIPTEN__
     // In a page the canvas keeps the picture's size and the page scales it to the browser.
     PixelRect size = OpeningSize(0, width, height, 0, 0);

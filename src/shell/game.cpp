@@ -1,6 +1,7 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music, the hotkeys and word of a save that failed.
+// mini-game, the notification log, the music, the hotkeys, word of a save that failed and the
+// game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -8,6 +9,7 @@
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
 #include "shell/notifications.h"
+#include "shell/pointer.h"
 #include "shell/sound_settings.h"
 #include "shell/warning.h"
 #include "store/save_game.h"
@@ -88,8 +90,10 @@ bool StartUp() {
     for (const SoundEntry& entry : SOUNDS) *entry.handle = LoadSound(entry.file);
     for (const MusicEntry& entry : MUSIC) *entry.handle = LoadMusicStream(entry.file);
 
-    // The buttons' look.
+    // The buttons' look, and Return as the left button for players without a mouse (not
+    // before: during the question it answers Yes, wherever the pointer is).
     SetButtonStyle();
+    SetClickKey(KEY_ENTER);
     return true;
 }
 
@@ -129,6 +133,7 @@ void RunFrame() {
     HandleHotkeys();
     SayOnce(loadTrouble, LOAD_FAILED_TEXT);
     SayOnce(saveTrouble, SAVE_FAILED_TEXT);
+    DrawGamePointer();
     EndDrawing();
 }
 

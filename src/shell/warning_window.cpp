@@ -2,6 +2,7 @@
 // box: the same caption and text, "Yes" and "No" as the game's buttons. Return answers Yes, as
 // in the box; closing the window answers No. Start-up runs it frame by frame until answered.
 #include "platform/platform.h"
+#include "pointer.h"
 #include "warning.h"
 
 static constexpr int LEFT = 248;  // the caption, the text and the buttons share this edge
@@ -34,6 +35,7 @@ WarningAnswer UpdateDrawWarningWindow() {
         answer = YES;
     }
 
+    DrawGamePointer();
     EndDrawing();
     return answer;
 }

@@ -12,6 +12,8 @@ static constexpr Vector2 MOUSE_POINT = {0.0f, 0.0f};  // the point that stands f
 int HotspotState(Rectangle rect, Vector2 p) {
     // (0, 0) means "wherever the mouse is", in raw screen pixels.
     if (Vector2Equals(p, MOUSE_POINT)) p = GetMousePosition();
+    // Whatever is tested for a click can be reached by Tab and the gamepad too.
+    MarkClickable(rect);
     // Left and top edges are inside, right and bottom edges outside.
     if (!CheckCollisionPointRec(p, rect)) return HOTSPOT_IDLE;
     // Only the frame of the press counts as a click.

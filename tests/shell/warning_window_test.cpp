@@ -123,3 +123,26 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a mouse: Tab walks Yes then No, and Return still answers Yes even with the pointer on
+// "No" (Return is the left button only once the question is behind).
+TEST_F(WarningWindowTest, TabReachesTheButtonsAndReturnStaysYes) {
+    InitWindow(1280, 800, " ");
+    SetExitKey(KEY_NULL);
+    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    fake::TapKey(KEY_TAB);
+    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    EXPECT_FLOAT_EQ(GetMousePosition().x, yes.x);
+    fake::TapKey(KEY_TAB);
+    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    EXPECT_FLOAT_EQ(GetMousePosition().x, no.x);
+    EXPECT_TRUE(IsPointerDrawnByGame());
+    fake::TapKey(KEY_ENTER);
+    EXPECT_EQ(UpdateDrawWarningWindow(), YES);
+    // No click either, whose release would land on the game's first screen.
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser build by keyboard alone, in Debian's headless Chromium through python3-selenium
+# and chromium-driver (scripts/web/test_keys.py): the question, Play, the call, the map and
+# the slot machine, each step read back from the save the page keeps. dist/web is made by
+# scripts/web/build.sh; without it this test says so and passes without running.
+source "$(dirname "$0")/lib.sh" "$@"
+
+ROOT=$(cd "$E2E_DIR/../.." && pwd)
+DIST=$ROOT/dist/web
+LIMIT_SECONDS=300
+
+for file in index.html index.js index.wasm index.data; do
+  if [ ! -s "$DIST/$file" ]; then
+    rm -rf "$WORK"
+    echo "SKIP: no dist/web/$file: run scripts/web/build.sh first to test the page by keys"
+    exit 0
+  fi
+done
+/usr/bin/python3 -c "import selenium" 2>/dev/null ||
+  fail "no python3-selenium: install Debian's python3-selenium and chromium-driver"
+[ -x /usr/bin/chromedriver ] || fail "no /usr/bin/chromedriver: install Debian's chromium-driver"
+
+timeout "$LIMIT_SECONDS" /usr/bin/python3 "$ROOT/scripts/web/test_keys.py" "$DIST" "$WORK" ||
+  fail "the page did not play by keys (pictures in $WORK)"
+pass "the page by keyboard alone"
