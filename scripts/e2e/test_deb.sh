@@ -75,6 +75,8 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "/tmp/$(basename "
 mkdir -p "$DEBS_CACHE" && cp "$CHROOT"/var/cache/apt/archives/*.deb "$DEBS_CACHE/" 2>/dev/null
 added=$(comm -13 <(echo "$before") <(in_root dpkg-query -W -f='${Package}\n' | sort))
 echo "$added" >"$WORK/added-packages.txt"
+echo "apt-get installed: $(echo $added)"
+grep -m1 "^After this operation" "$WORK/apt.log"
 grep -q -x indebt <<<"$added" || fail "the package is not installed"
 tools=$(grep -E -e '-dev$' -e '^(gcc|g\+\+|cpp|clang|binutils|make|cmake)(-[0-9.]+)?$' <<<"$added" || true)
 [ -z "$tools" ] || fail "installing the game pulled in build tools: $(echo $tools)"
@@ -116,6 +118,8 @@ cp "$WORK/game/savegame.vlm" "$WORK/installed.vlm"
 shot=$(screenshot installed-title)
 [ "$(identify -format %wx%h "$shot")" = 1280x800 ] || fail "the installed game's screenshot is not 1280x800"
 close_game
+missing=$(grep "cannot load" "$WORK/installed.log" | head -n 3)
+[ -z "$missing" ] || fail "the installed game did not find its assets: $missing"
 written=$(find "$CHROOT/usr" "$CHROOT/etc" -newer "$WORK/installed.mark" -not -type d 2>/dev/null)
 [ -z "$written" ] || fail "the game wrote outside the player's folder: $written"
 
@@ -136,8 +140,13 @@ box=$(find_box 10)
 answer_yes "$box"
 wait_for_window
 quick_save
+shot=$(screenshot portable-title)
 close_game
 cp "$WORK/game/savegame.vlm" "$WORK/portable.vlm"
+# The same title screen, but for the "quick saved!" line fading at its own pace in each run.
+differing=$(compare -metric AE -fuzz 2% "$WORK/installed-title.png" "$shot" /dev/null 2>&1)
+[ "${differing%%.*}" -lt 10000 ] 2>/dev/null ||
+  fail "the installed game's title screen differs from the portable one's in $differing pixels"
 cmp -s "$WORK/portable.vlm" "$WORK/installed.vlm" ||
   fail "the installed game's save differs from the portable one's: $(od -An -tx1 "$WORK/installed.vlm" | tr -d '\n') vs $(od -An -tx1 "$WORK/portable.vlm" | tr -d '\n')"
 echo "save, installed and portable alike ($(stat -c %s "$WORK/installed.vlm") bytes):"
