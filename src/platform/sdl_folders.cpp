@@ -9,6 +9,12 @@
 // (/usr/games/indebt reads /usr/share/games/indebt/assets), and keeps the player's files in
 // SDL's per-user folder, $XDG_DATA_HOME/indebt (~/.local/share/indebt) or %APPDATA%\indebt.
 #ifdef _WIN32
+// Only the file calls: Windows' drawing and window headers would clash with the platform's
+// Rectangle and DrawText.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#define NOGDI
+#define NOUSER
 #include <windows.h>
 #else
 #include <sys/stat.h>
