@@ -28,6 +28,11 @@ cmake --build build-asan -j"$jobs" --target indebt_tests || exit 1
 echo "== windows build"
 bash scripts/windows/build.sh --tests || failed=1
 
+# The Debian package, which the deb_package and e2e_deb tests check and install. A failed build
+# leaves no package, and those tests then say so.
+echo "== debian package"
+bash scripts/deb/build.sh || failed=1
+
 # The end-to-end tests need an X server: start one unless a display is already given.
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; then

@@ -15,6 +15,8 @@ TEST_PACKAGES=(
   # the X server of the end-to-end tests, with the core fonts that SDL's message box draws with
   xvfb xfonts-base xdotool x11-utils xauth procps python3
   openbox  # a window manager for the window test: frames and fullscreen
+  # the Debian package's checks, and the clean root its install test makes
+  lintian desktop-file-utils appstream man-db debootstrap
 )
 
 wanted=("${PLAY_PACKAGES[@]}")

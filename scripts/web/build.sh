@@ -142,7 +142,9 @@ build_game() {
   rm -rf "$OUT"
   cmake --build "$dir" -j"$JOBS"
   mkdir -p "$OUT"
-  cp "$dir/index.html" "$dir/index.js" "$dir/index.wasm" "$dir/index.data" "$OUT/"
+  cp "$dir/index.js" "$dir/index.wasm" "$dir/index.data" "$OUT/"
+  # The page names the game's version, the one the top CMakeLists.txt holds.
+  sed "s/@VERSION@/$(bash scripts/version.sh)/g" "$dir/index.html" >"$OUT/index.html"
 }
 
 # The licence texts of everything compiled into the page, from the same sources it was built

@@ -203,7 +203,7 @@ rm -rf "$stage"
 mkdir -p "$stage/licenses" "$(dirname "$ZIP")"
 cp "$exe" "$stage/"
 cp -r build/game/assets "$stage/assets"
-sed 's/$/\r/' scripts/windows/README.txt >"$stage/README.txt"
+sed -e "s/@VERSION@/$(bash scripts/version.sh)/" -e 's/$/\r/' scripts/windows/README.txt >"$stage/README.txt"
 
 # Licence texts: the SDL libraries' from their source packages, the compiler runtime's from the
 # installed mingw-w64 packages, and the list itself.

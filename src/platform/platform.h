@@ -106,6 +106,15 @@ enum ConfigFlags {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The game's folders
+// ---------------------------------------------------------------------------------------------
+
+// Called by main before anything is read: makes the folder for the player's files (save,
+// screenshots) the working folder and finds the assets. Beside the executable when it runs
+// from a writable folder of its own, else a per-user folder and the installed assets.
+void UseGameFolders();
+
+// ---------------------------------------------------------------------------------------------
 // Window and frame pacing
 // ---------------------------------------------------------------------------------------------
 

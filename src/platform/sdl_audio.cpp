@@ -143,7 +143,7 @@ Sound LoadSound(const char* fileName) {
         return Sound{0};
     }
     SdlUploadPictures(false);  // the pictures decoded meanwhile, so their decoding goes on
-    Mix_Chunk* chunk = Mix_LoadWAV(fileName);
+    Mix_Chunk* chunk = Mix_LoadWAV(SdlAssetPath(fileName).c_str());
     if (chunk == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, Mix_GetError());
         return Sound{0};
@@ -196,7 +196,7 @@ Music LoadMusicStream(const char* fileName) {
         std::fprintf(stderr, "warning: cannot load %s: no audio device\n", fileName);
         return Music{0};
     }
-    Mix_Music* music = Mix_LoadMUS(fileName);
+    Mix_Music* music = Mix_LoadMUS(SdlAssetPath(fileName).c_str());
     if (music == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, Mix_GetError());
         return Music{0};

@@ -405,8 +405,9 @@ Texture2D LoadTexture(const char* fileName) {
         return Texture2D{0, 0, 0};
     }
     SdlUploadPictures(false);
+    const std::string path = SdlAssetPath(fileName);
     // The size comes from the header at once; a missing file or one that is no BMP is told here.
-    SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     int width = 0;
     int height = 0;
     const bool isBmp = file != nullptr && ReadBmpSize(file, width, height);
@@ -424,13 +425,13 @@ Texture2D LoadTexture(const char* fileName) {
     ++picturesPending;
 #ifdef __EMSCRIPTEN__
     // A page has no threads: each picture is decoded and uploaded at once.
-    DecodedPicture decoded = DecodePicture(PictureJob{id, fileName});
+    DecodedPicture decoded = DecodePicture(PictureJob{id, path});
     UploadPicture(decoded);
     return Texture2D{id, width, height};
 #endif
     {
         std::lock_guard<std::mutex> lock(pictureMutex);
-        pictureJobs.push_back(PictureJob{id, fileName});
+        pictureJobs.push_back(PictureJob{id, path});
         if (!pictureDecoder.joinable()) {
             stopDecoding = false;
             pictureDecoder = std::thread(DecodePictures);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "frame_record.h"
@@ -28,6 +29,10 @@ void SdlRedrawNextFrame();
 
 // A pointer at a point of the window to the picture's coordinates.
 Vector2 SdlWindowPointToPicture(int x, int y);
+
+// A file of the assets, named relative to the game's folder, as the program opens it
+// (sdl_folders.cpp).
+std::string SdlAssetPath(const char* fileName);
 
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;

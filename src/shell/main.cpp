@@ -1,9 +1,41 @@
-// The program entry: start up, run frames until the window is closed or "Quit" is chosen,
-// shut down. A declined first-run question, or a machine with no screen for the window, ends
-// the program with -1.
+// The program entry: answer --version or --help, choose the game's folders, start up, run
+// frames until the window is closed or "Quit" is chosen, shut down. A declined first-run
+// question, or a machine with no screen for the window, ends the program with -1; an option
+// it does not know, with 2.
+#include <cstdio>
+#include <cstring>
+
 #include "game.h"
 
-int main(int, char**) {
+static const char* const HELP_TEXT =
+    "Usage: indebt [--help | --version]\n"
+    "In Debt, a point-and-click parody game: pay off the debt your wife sent you out to pay.\n"
+    "\n"
+    "  Left mouse button  click people, doors, the map and buttons; play the mini-games\n"
+    "  Space              continue after the opening phone call\n"
+    "  F2 / F3            quick save / quick load\n"
+    "  F11                fullscreen and back\n"
+    "  F12                screenshot\n"
+    "\n"
+    "Installed, the save and screenshots go to $XDG_DATA_HOME/indebt (~/.local/share/indebt);\n"
+    "run from its own folder, beside the program.\n";
+
+static constexpr int EXIT_USAGE = 2;
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "--version") == 0) {
+            std::printf("In Debt %s\n", INDEBT_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(HELP_TEXT, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "indebt: unknown option %s (try indebt --help)\n", argv[1]);
+        return EXIT_USAGE;
+    }
+    UseGameFolders();
     if (!StartUp()) return -1;
     while (GameShouldRun()) RunFrame();
     ShutDown();
