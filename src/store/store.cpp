@@ -448,7 +448,7 @@ bool StoreGetMany(StorePairs& keysAndDefaults, const char* fileName) {
 
 bool StoreReadEach(size_t longestKey, const std::function<void(std::string_view, const StoreValue&)>& use) {
     std::string content;
-    if (!ReadStore(content)) return false;
+    if (!ReadStore(content, STORE_FILE_NAME)) return false;
     ScanKeys(content, longestKey,
              [&](std::string_view key, size_t valueAt) { use(key, ValueViewAt(content, valueAt)); });
     return true;
