@@ -142,9 +142,8 @@ def log_lines():
     return [line.split("log: ", 1)[1] for line in logs if "log: " in line]
 
 
-def wait_for_log(seconds, what, wanted):
-    count = len(log_lines())
-
+def wait_for_log(seconds, what, wanted, count):
+    """Waits for a log line after the first count lines."""
     def check():
         fresh = log_lines()[count:]
         return any(wanted(line) for line in fresh), f"new log lines {fresh}"
@@ -270,7 +269,7 @@ def first_load(url):
                     fail(f"the page says: {seen['status']}")
             else:
                 break
-        sleep(0.1)
+        sleep(0.2)
     shown = []
     for width in bars:
         if width and (not shown or shown[-1] != width):
@@ -279,7 +278,12 @@ def first_load(url):
     print(f"   the bar showed {len(widths)} widths: {', '.join(shown[:8])}{' ...' if len(shown) > 8 else ''}")
     if len(widths) < 3 or widths != sorted(widths) or widths[0] >= 50:
         fail(f"the progress bar did not move with the download: {shown}")
-    wait_for_question("web-question")
+    # Pictures of the page cost the machine more than the page itself: one every half second.
+    until = time.monotonic() + QUESTION_SECONDS
+    while not question_shows(game.shot("web-question")):
+        if time.monotonic() > until:
+            fail(f"no first-run question in the page within {QUESTION_SECONDS} s")
+        sleep(0.5)
     seen_at = time.time()
     first_byte = game.run("""const n = performance.getEntriesByType('navigation')[0];
                              return performance.timeOrigin + n.responseStart;""") / 1000
@@ -355,18 +359,21 @@ def fullscreen_checks():
     frame = game.driver.execute_script("return document.querySelector(arguments[0]).getBoundingClientRect().toJSON();",
                                        game.frame)
     x, y = frame["x"] + box["x"], frame["y"] + box["y"]
+    count = len(log_lines())
     game.mouse("mouseMoved", x, y, button="none")
     game.mouse("mousePressed", x, y, buttons=1)
     game.mouse("mouseReleased", x, y)
     wait_for(5, "the button did not make the page fullscreen", lambda: (fullscreen_state(), ""))
-    wait_for_log(5, "no log line for the button's fullscreen", lambda line: line.startswith("fullscreen"))
+    wait_for_log(5, "no log line for the button's fullscreen", lambda line: line.startswith("fullscreen"), count)
     save_until(5, "the stored setting did not say fullscreen", lambda v: v.get("fullscreen") == "1")
     game.shot("web-fullscreen")
 
     # Esc is the browser's own: it leaves fullscreen without the page seeing the key.
+    count = len(log_lines())
     game.run("document.exitFullscreen();")
     wait_for(5, "the page stayed fullscreen", lambda: (not fullscreen_state(), ""))
-    wait_for_log(5, "no log line when the browser left fullscreen", lambda line: line.startswith("fullscreen"))
+    wait_for_log(5, "no log line when the browser left fullscreen", lambda line: line.startswith("fullscreen"),
+                 count)
     save_until(5, "the stored setting still said fullscreen after the browser left it",
                lambda v: v.get("fullscreen") == "0")
     sleep(1.0)
@@ -452,6 +459,7 @@ def portal_run():
         driver.switch_to.window(game_tab)
         driver.close()
         driver.switch_to.window(other_tab)
+        browser.viewport(driver)
         visit_again(url, "web-after-tab", left, KULT, cash)
 
         begin("Tommy's job again; then the whole browser closed without F2")
@@ -546,8 +554,7 @@ def touch_run(site):
 
         begin("portrait and landscape: the picture keeps its shape and fits")
         for width, height in ((390, 844), (844, 390), (1280, 800)):
-            browser.cdp(driver, "Emulation.setDeviceMetricsOverride", width=width, height=height,
-                        deviceScaleFactor=1, mobile=True)
+            browser.viewport(driver, width, height, mobile=True)
             sleep(0.5)
             box = game.canvas_box()
             shape = box["width"] / box["height"]
@@ -556,8 +563,7 @@ def touch_run(site):
             fills = abs(box["width"] - width) < 1 or abs(box["height"] - height) < 1
             if abs(shape - 1.6) > 0.01 or not fits or not fills:
                 fail(f"at {width} x {height} the picture is {box}")
-        browser.cdp(driver, "Emulation.setDeviceMetricsOverride", width=1280, height=800,
-                    deviceScaleFactor=1, mobile=False)
+        browser.viewport(driver)
 
         begin("IndexedDB refusing a save: the log says so, the next frame tries again")
         game.run("""window.realPut = IDBObjectStore.prototype.put;
@@ -565,8 +571,9 @@ def touch_run(site):
                       throw new DOMException('refused for the test', 'QuotaExceededError'); };""")
         game.tap(*MAP_ICON)
         game.tap(*TO_CASINO)
+        count = len(log_lines())
         game.key("F2")
-        wait_for_log(5, "no log line for the refused save", lambda line: line == "could not save the game.")
+        wait_for_log(5, "no log line for the refused save", lambda line: line == "could not save the game.", count)
         sleep(0.5)
         if saved_values().get("currentlocation") != str(KULT):
             fail(f"the refused save reached IndexedDB all the same: {saved_values()}")

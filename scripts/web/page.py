@@ -158,7 +158,8 @@ class GamePage:
               get.onsuccess = () => { db.close(); done(get.result ? Array.from(get.result.contents) : null); };
               get.onerror = () => { db.close(); done(null); };
             };""", SAVE_DB, SAVE_KEY)
-        return bytes(stored) if stored is not None else None
+        # IDBFS keeps the bytes as an Int8Array.
+        return bytes(b & 0xFF for b in stored) if stored is not None else None
 
 
 def parse_save(data):
