@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
 # The browser build end to end, against the desktop game for the same steps: the first-run
 # question answered Yes, the title screen, "Play", Space once the intro text shows, the map to
-# the casino, F2, then the page reloaded. The title screen must look like the desktop's, the
-# game must come back at the casino with the same money, and the save the browser keeps must
-# hold the very bytes the desktop wrote. dist/web is made by scripts/web/build.sh (./test.sh
-# runs it first); the page is served on 127.0.0.1 for a bounded time and driven in Debian's
-# headless Chromium, spoken to over a pipe by scripts/web/cdp.js (plain node, no npm packages).
+# the casino, F2; the desktop's title picture and save are then held against the browser's.
+# The browser half (scripts/web/e2e.py, through Debian's python3-selenium and chromium-driver)
+# plays the portal zip from a sub-folder inside another site's iframe over an emulated 20 Mbit/s
+# link, and more: see its own notes. dist/ is made by scripts/web/build.sh (./test.sh runs it
+# first); every page is served on 127.0.0.1 and the whole run is bounded.
 source "$(dirname "$0")/lib.sh" "$@"
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
 WEB=$ROOT/scripts/web
-SERVE_SECONDS=400
+BROWSER_SECONDS=600
 CALL_LIMIT_SECONDS=60
 CASINO=6
 
 step() { echo "-- $*"; }
 
-for file in index.html index.js index.wasm index.data; do
-  [ -s "$DIST/$file" ] || fail "dist/web/$file is missing: run scripts/web/build.sh first"
+for file in web/index.html web/index.js web/index.wasm.gz web/index.data.gz indebt-web.zip; do
+  [ -s "$ROOT/dist/$file" ] || fail "dist/$file is missing: run scripts/web/build.sh first"
 done
 CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
 [ -x "$CHROMIUM" ] || fail "no $CHROMIUM: run scripts/web/build.sh --test-tools (Debian's chromium)"
-command -v node >/dev/null || fail "no node: run scripts/web/build.sh (Debian's nodejs comes with emscripten)"
+/usr/bin/python3 -c 'import selenium' 2>/dev/null && [ -x /usr/bin/chromedriver ] ||
+  fail "no python3-selenium or chromium-driver: run scripts/web/build.sh --test-tools"
 command -v convert >/dev/null || fail "no ImageMagick convert: run scripts/web/build.sh --test-tools"
 
 # --- The desktop: the same steps, its title screen and its save.
@@ -66,22 +67,13 @@ quick_save
 close_game
 cp "$WORK/game/savegame.vlm" "$WORK/desktop-save.vlm"
 
-# --- The browser: a server for a bounded time, then the same steps in headless Chromium.
+# --- The browser: the same steps in headless Chromium, the page served on 127.0.0.1.
 step "browser"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-timeout "$SERVE_SECONDS" python3 -m http.server --bind 127.0.0.1 --directory "$DIST" "$port" >"$WORK/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
-  sleep 0.1
-done
-CHROMIUM=$CHROMIUM timeout "$SERVE_SECONDS" node "$WEB/e2e.js" "http://127.0.0.1:$port/index.html" \
-  "$WORK" "$WORK/desktop-title.png" || fail "the browser steps failed (pictures in $WORK)"
+timeout "$BROWSER_SECONDS" /usr/bin/python3 "$WEB/e2e.py" "$DIST" "$ROOT/dist/indebt-web.zip" "$WORK" \
+  "$WORK/desktop-title.png" "$ROOT/build/game/assets" "$ROOT/docs/screenshots" ||
+  fail "the browser steps failed (pictures in $WORK)"
 
 step "the browser's save against the desktop's"
 cmp -s "$WORK/desktop-save.vlm" "$WORK/web-save.vlm" ||
   fail "the save kept in the browser differs from the desktop's: $(od -An -c "$WORK/web-save.vlm" | head -5)"
-kill "$server" 2>/dev/null
-
-pass "browser: question, title like the desktop's, intro, casino, F2, reload back at the casino with the same money and the desktop's save bytes; No ends the page"
+pass "browser: the portal zip from a sub-folder in an iframe at 20 Mbit/s (bar, question time, bytes), the desktop's files and screens, intro, casino, reload, the desktop's save bytes, fullscreen, tab and browser closed without F2, touch, a refused IndexedDB save, No, a failed load"

@@ -92,9 +92,14 @@ def launch(profile_dir, width=WIDTH, height=HEIGHT, flags=()):
     driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
     driver.set_page_load_timeout(120)
     driver.set_script_timeout(60)
-    cdp(driver, "Emulation.setDeviceMetricsOverride", width=width, height=height,
-        deviceScaleFactor=1, mobile=False)
+    viewport(driver, width, height)
     return driver
+
+
+def viewport(driver, width=WIDTH, height=HEIGHT, mobile=False):
+    """The current tab's viewport in CSS pixels (a new tab needs it said again)."""
+    cdp(driver, "Emulation.setDeviceMetricsOverride", width=width, height=height,
+        deviceScaleFactor=1, mobile=mobile)
 
 
 def cdp(driver, method, **params):

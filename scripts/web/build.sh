@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into dist/web: index.html, its script, the wasm and the
-# preloaded data, plus the licence texts of every library compiled in.
+# preloaded data (those two gzip-compressed: the page unpacks them itself, so a server that
+# sends files as they are still sends a small download), plus the licence texts of every library compiled in;
+# and the same files as one zip for a game portal, dist/indebt-web.zip, index.html at its root.
 #
 # Everything comes from Debian: the compiler is Debian's emscripten, and SDL2 and SDL2_mixer
 # are built from Debian's own source packages once into a cache folder outside the repo
@@ -9,8 +11,8 @@
 #
 #   scripts/web/build.sh               the page
 #   scripts/web/build.sh --test-tools  the page, and what its test drives it with: Debian's
-#                                      chromium (spoken to by scripts/web/cdp.js from Debian's
-#                                      nodejs, and python3-selenium with chromium-driver) and imagemagick
+#                                      chromium, chromium-driver and python3-selenium, and
+#                                      imagemagick
 #   scripts/web/build.sh --libs        only the toolchain and the two libraries
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,7 +33,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 MODE=${1:-}
 if [ "$MODE" = --test-tools ]; then
-  PACKAGES+=(chromium imagemagick nodejs python3-selenium chromium-driver)
+  PACKAGES+=(chromium chromium-driver python3-selenium imagemagick)
 fi
 
 install_packages() {
@@ -142,9 +144,18 @@ build_game() {
   rm -rf "$OUT"
   cmake --build "$dir" -j"$JOBS"
   mkdir -p "$OUT"
-  cp "$dir/index.js" "$dir/index.wasm" "$dir/index.data" "$OUT/"
+  cp "$dir/index.js" "$OUT/"
   # The page names the game's version, the one the top CMakeLists.txt holds.
   sed "s/@VERSION@/$(bash scripts/version.sh)/g" "$dir/index.html" >"$OUT/index.html"
+  gzip -9 -n -c "$dir/index.wasm" >"$OUT/index.wasm.gz"
+  gzip -9 -n -c "$dir/index.data" >"$OUT/index.data.gz"
+}
+
+# One zip a portal can take as it is: index.html at its root, every path in the page relative.
+make_zip() {
+  local zip=$root/dist/indebt-web.zip
+  rm -f "$zip"
+  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz index.data.gz licenses)
 }
 
 # The licence texts of everything compiled into the page, from the same sources it was built
@@ -168,7 +179,9 @@ copy_licences() {
 build_assets
 build_game
 copy_licences
-log "dist/web:"
-(cd "$OUT" && for f in index.html index.js index.wasm index.data; do
-  printf '   %-11s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+make_zip
+log "dist/web (the page downloads the first four):"
+(cd "$OUT" && for f in index.html index.js index.wasm.gz index.data.gz; do
+  printf '   %-13s %9d bytes\n' "$f" "$(stat -c %s "$f")"
 done)
+printf '   %-13s %9d bytes\n' indebt-web.zip "$(stat -c %s "$root/dist/indebt-web.zip")"

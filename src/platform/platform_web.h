@@ -8,9 +8,15 @@
 // files are in place.
 void WebPreparePage();
 
+// Then: the save file (a name in that folder) becomes the newer of the one IndexedDB kept and
+// its copy in localStorage.
+void WebTakeNewerSave(const char* fileName);
+
 // Hands the save folder back to the browser's store when this file differs from what was last
-// handed back. Cheap enough to call after every frame.
-void WebFlushSavesIfChanged(const char* fileName);
+// handed back, or when the last hand-over failed; a changed file is first copied into
+// localStorage, which a closing browser cannot lose. False when a copy or a hand-over failed
+// since the last call. Cheap enough to call after every frame.
+bool WebFlushSavesIfChanged(const char* fileName);
 
 // Runs the frame function from the browser's loop at this rate; returns at once.
 void WebRunFrames(void (*frame)(), int fps);
@@ -22,6 +28,12 @@ void WebWaitUntil(double seconds);
 
 // Calls onLeave when the page is hidden or closed.
 void WebOnLeavingPage(void (*onLeave)());
+
+// The page's fullscreen, asked for or left; the page goes on asking at the player's next click
+// or key when the browser refused. WebFullscreenWanted is what was last asked for: the browser
+// leaving fullscreen by itself reaches the game as an F11 press.
+void WebSetFullscreen(bool on);
+bool WebFullscreenWanted();
 
 // A plain page that says the game has ended: a page cannot close itself.
 void WebShowEnded();

@@ -1,5 +1,8 @@
 // The browser's side of the platform layer. The save folder is kept in the browser's IndexedDB
-// and reloaded before the first frame; the game's assets are preloaded read-only at /assets and
+// and reloaded before the first frame. IndexedDB needs several round trips a closing browser
+// does not wait for, so every save file written is also copied at once, synchronously, into
+// localStorage, and start-up takes whichever of the two copies is newer. The game's assets are
+// preloaded read-only at /assets and
 // reached from the save folder through a link that is never stored. Start-up runs frames of
 // its own while the first-run question waits in the window: between those the program pauses
 // and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
@@ -34,6 +37,47 @@ static std::map<std::string, std::string> lastFlushed;
 // clang-format off
 
 // The assets link would otherwise be followed and every asset stored with the saves.
+// The copy in localStorage: {"time": milliseconds, "bytes": base64}, one key per save file.
+EM_JS(void, DefineSaveCopies, (), {
+    Module.indebtCopyKey = function(path) { return 'In Debt ' + path; };
+    Module.indebtCopyFile = function(path) {
+        try {
+            var bytes = FS.readFile(path);
+            var text = "";
+            for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+            localStorage.setItem(Module.indebtCopyKey(path), JSON.stringify({time: Date.now(), bytes: btoa(text)}));
+            return true;
+        } catch (e) {
+            console.warn('warning: cannot copy the saved game into localStorage: ' + e);
+            return false;
+        }
+    };
+    Module.indebtTakeNewerCopy = function(path) {
+        var copy = null;
+        try {
+            copy = JSON.parse(localStorage.getItem(Module.indebtCopyKey(path)));
+        } catch (e) {
+            console.warn('warning: cannot read the copy of the saved game in localStorage: ' + e);
+        }
+        if (!copy || typeof copy.bytes != 'string' || typeof copy.time != 'number') return;
+        var text = atob(copy.bytes);
+        var fileTime = -Infinity;
+        var fileText = null;
+        try {
+            fileTime = FS.stat(path).mtime.getTime();
+            var bytes = FS.readFile(path);
+            fileText = "";
+            for (var i = 0; i < bytes.length; i++) fileText += String.fromCharCode(bytes[i]);
+        } catch (e) {
+        }
+        if (fileText === text || copy.time <= fileTime) return;
+        var data = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; j++) data[j] = text.charCodeAt(j);
+        FS.writeFile(path, data);
+        FS.utime(path, copy.time, copy.time);
+    };
+});
+
 EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
     var root = UTF8ToString(folder);
     var skipped = UTF8ToString(link);
@@ -62,7 +106,8 @@ EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
 
 EM_JS(int, SavesLoaded, (), { return Module.indebtSavesLoaded ? 1 : 0; });
 
-// One hand-over at a time: a save while one is under way is handed over when it ends.
+// One hand-over at a time: a save while one is under way is handed over when it ends. One
+// that fails leaves Module.indebtStoreFailed set, for the next frame to say and try again.
 EM_JS(void, StoreSaveFolder, (), {
     if (Module.indebtStoring) {
         Module.indebtStoreAgain = true;
@@ -70,13 +115,32 @@ EM_JS(void, StoreSaveFolder, (), {
     }
     Module.indebtStoring = true;
     FS.syncfs(false, function(err) {
-        if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
+        if (err) {
+            console.warn('warning: cannot keep the saved game in the browser: ' + err);
+            Module.indebtStoreFailed = true;
+        }
         Module.indebtStoring = false;
         if (Module.indebtStoreAgain) {
             Module.indebtStoreAgain = false;
             StoreSaveFolder();
         }
     });
+});
+
+// True once after every failed hand-over.
+EM_JS(int, TakeStoreFailure, (), {
+    var failed = Module.indebtStoreFailed ? 1 : 0;
+    Module.indebtStoreFailed = false;
+    return failed;
+});
+
+// Both take a name in the working folder.
+EM_JS(int, CopySaveFile, (const char* fileName), {
+    return Module.indebtCopyFile(FS.cwd() + '/' + UTF8ToString(fileName)) ? 1 : 0;
+});
+
+EM_JS(void, TakeNewerCopy, (const char* fileName), {
+    Module.indebtTakeNewerCopy(FS.cwd() + '/' + UTF8ToString(fileName));
 });
 
 EM_JS(void, ListenForLeaving, (), {
@@ -91,6 +155,12 @@ EM_JS(void, ListenForVisibility, (), {
     document.addEventListener('visibilitychange', function() {
         _IndebtPageVisible(document.visibilityState == 'hidden' ? 0 : 1);
     });
+});
+
+// The page's fullscreen (shell.html): asked for from the game's frame, which follows a key or
+// a click closely enough for the browser to take it as the player's gesture.
+EM_JS(void, AskPageFullscreen, (int on), {
+    if (window.indebtFullscreen) window.indebtFullscreen.set(!!on);
 });
 
 EM_JS(void, ShowEndedPage, (), {
@@ -118,12 +188,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int IndebtMusicLevel() { return Mix_VolumeMusic(
 void WebPreparePage() {
     KeepSdlFromPausing();
     ListenForVisibility();
+    DefineSaveCopies();
     MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
     while (!SavesLoaded()) emscripten_sleep(WAIT_STEP_MS);
     if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
         std::fprintf(stderr, "warning: cannot reach the assets from the save folder\n");
     if (chdir(SAVE_FOLDER) != 0) std::fprintf(stderr, "warning: cannot enter the save folder\n");
 }
+
+void WebTakeNewerSave(const char* fileName) { TakeNewerCopy(fileName); }
 
 static bool ReadFile(const char* fileName, std::string& bytes) {
     FILE* file = std::fopen(fileName, "rb");
@@ -136,11 +209,20 @@ static bool ReadFile(const char* fileName, std::string& bytes) {
     return true;
 }
 
-void WebFlushSavesIfChanged(const char* fileName) {
+bool WebFlushSavesIfChanged(const char* fileName) {
+    bool worked = !TakeStoreFailure();
     std::string bytes;
-    if (!ReadFile(fileName, bytes) || bytes == lastFlushed[fileName]) return;
-    lastFlushed[fileName] = bytes;
+    if (!ReadFile(fileName, bytes)) return worked;
+    std::string& last = lastFlushed[fileName];
+    if (bytes != last) {
+        if (!CopySaveFile(fileName)) worked = false;
+        last = bytes;
+    } else if (worked) {
+        return true;
+    }
+    // Changed, or the last hand-over failed: hand the folder over (again).
     StoreSaveFolder();
+    return worked;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,6 +251,29 @@ void WebOnLeavingPage(void (*onLeave)()) {
     if (leavingPage == nullptr) ListenForLeaving();
     leavingPage = onLeave;
 }
+
+// The page's fullscreen button, and the browser leaving fullscreen by itself (Esc), act as F11
+// does, so the stored setting and the log say what the page shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void IndebtPressF11() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_F11;
+    event.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+static bool fullscreenWanted = false;
+
+void WebSetFullscreen(bool on) {
+    fullscreenWanted = on;
+    AskPageFullscreen(on ? 1 : 0);
+}
+
+bool WebFullscreenWanted() { return fullscreenWanted; }
 
 void WebShowEnded() {
     leavingPage = nullptr;

@@ -200,7 +200,11 @@ void InitWindow(int width, int height, const char* title) {
     const PixelRect size = OpeningSize(0, width, height, 0, 0);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
+#ifndef __EMSCRIPTEN__
+    // A page asks for fullscreen through the first frame's check instead, as the page is
+    // the one to go fullscreen, with its button.
     if (configFlags & FLAG_FULLSCREEN_MODE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     windowedWidth = size.width;
     windowedHeight = size.height;
     sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
@@ -278,6 +282,11 @@ void SetTargetFPS(int fps) {
 // click would land off by the bars it thinks are there.
 void ToggleFullscreen() {
     if (sdlWindow == nullptr) return;
+#ifdef __EMSCRIPTEN__
+    WebSetFullscreen(!WebFullscreenWanted());
+    redrawNextFrame = true;
+    return;
+#endif
     if (IsWindowFullscreen()) {
         SDL_SetWindowFullscreen(sdlWindow, 0);
         SDL_SetWindowSize(sdlWindow, windowedWidth, windowedHeight);
@@ -289,6 +298,9 @@ void ToggleFullscreen() {
 }
 
 bool IsWindowFullscreen() {
+#ifdef __EMSCRIPTEN__
+    return sdlWindow != nullptr && WebFullscreenWanted();
+#endif
     if (sdlWindow != nullptr) return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
     return false;
 }

@@ -1,0 +1,655 @@
+#!/usr/bin/python3
+"""The browser half of the web end-to-end test:
+    e2e.py DIST_DIR ZIP WORK_DIR DESKTOP_TITLE_PNG DESKTOP_ASSETS_DIR SCREENSHOTS_DIR
+
+Plays the game in headless Chromium as players would meet it, and writes the save as the
+browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
+- from the portal zip, unpacked in a sub-folder of one site and shown in an iframe of a page of
+  another site, over a network emulated at 20 Mbit/s with 40 ms of latency: the progress bar,
+  the time to the first-run question and the bytes transferred; the files unpacked in the page
+  against the desktop's; the same steps as the desktop half, a reload, then travel and a job,
+  and the visit ended by closing the tab, then by closing the whole browser, each time the next
+  visit finding the same place and money without a question; the fullscreen button, F11 and
+  the browser leaving fullscreen by itself;
+- the page on its own site with touch only: taps, a held finger, no scrolling or zooming, the
+  picture's shape in portrait; IndexedDB made to fail and the log saying so;
+- "No" in a fresh profile.
+Every step names itself; a failing one says what it saw and leaves its picture in WORK_DIR."""
+
+import os
+import shutil
+import sys
+import time
+import zipfile
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+from page import GamePage, brightness, difference, parse_save, sleep, yellow_share  # noqa: E402
+
+# Where things are, in game pixels (the same table as the desktop test's).
+YES = (308, 620)
+NO = (448, 620)
+QUESTION_CAPTION = (248, 80, 400, 40)
+UNDER_THE_BUTTONS = (0, 700, 1280, 100)
+PLAY = (60, 180)
+MAP_ICON = (52, 732)
+TO_CASINO = (994, 210)
+TO_KULT = (35, 18)
+TOMMY = (249, 526)
+KULT_DOOR = (608, 431)
+STAB = (600, 400)
+JOB_BACK = (1220, 720)
+POINTER_REST = (640, 760)
+STATUS_DISPLAY = (1000, 0, 280, 100)
+WORK = 1
+CASINO = 6
+KULT = 7
+# Scaling and filtering differ between the browser and the desktop renderer, and the pictures
+# are compared whole: a differing screen (the question, the intro, a black canvas) is far above.
+SAME_PICTURE = 0.06
+# The same screen of the same page, the pointer resting away from it.
+SAME_STATUS = 0.01
+QUESTION_SECONDS = 60
+TITLE_SECONDS = 30
+INTRO_SECONDS = 90
+# What a player on a plain link waits for, and downloads.
+LINK_MBIT = 20
+LINK_LATENCY_MS = 40
+QUESTION_AFTER_FIRST_BYTE_SECONDS = 10
+MOST_BYTES = 12_000_000
+HELD_SECONDS = 2
+# Screens of the docs that the page must show alike: (picture, what leads there).
+DOCS_SCREENS = {"title": "01-title.png", "work": "05-work.png"}
+PORTAL_PATH = "games/in-debt/"
+
+dist, zip_path, work, desktop_title, desktop_assets, docs_shots = sys.argv[1:7]
+step = "start"
+game = None
+logs = []  # every page's console, for the last step
+
+
+def fail(message):
+    print(f"FAIL [{step}]: {message}")
+    if game is not None:
+        try:
+            game.collect()
+        except Exception:  # the browser may be gone
+            pass
+    if logs:
+        print("   the page said:\n     " + "\n     ".join(logs[-15:]))
+    sys.exit(1)
+
+
+def begin(name):
+    global step
+    step = name
+    print(f"-- {name}", flush=True)
+
+
+def wait_for(seconds, what, check):
+    """Calls check until it returns (True, ...) for at most seconds; fails with what otherwise."""
+    until = time.monotonic() + seconds
+    seen = ""
+    while time.monotonic() < until:
+        ok, seen, *rest = check()
+        if ok:
+            return rest[0] if rest else None
+        sleep(0.4)
+    fail(f"{what} within {seconds} s" + (f" ({seen})" if seen else ""))
+
+
+# The question: its yellow caption on black, nothing but black under the buttons.
+def question_shows(path):
+    return yellow_share(path, *QUESTION_CAPTION) > 0.05 and brightness(path, *UNDER_THE_BUTTONS) < 0.01
+
+
+def wait_for_question(name):
+    def check():
+        path = game.shot(name)
+        return question_shows(path), f"see {path}"
+    wait_for(QUESTION_SECONDS, "no first-run question in the page", check)
+
+
+def wait_for_screen(name, reference, what, seconds=TITLE_SECONDS):
+    def check():
+        path = game.shot(name)
+        apart = difference(path, reference)
+        return apart <= SAME_PICTURE, f"difference {apart:.4f} > {SAME_PICTURE}, see {path}", apart
+    return wait_for(seconds, what, check)
+
+
+def wait_for_title(name):
+    return wait_for_screen(name, desktop_title, "the title screen did not match the desktop's")
+
+
+def saved_values():
+    return parse_save(game.stored_save())
+
+
+def save_until(seconds, what, wanted):
+    """F2, then the save as the browser keeps it, until it holds what is wanted."""
+    def check():
+        game.key("F2")
+        values = saved_values()
+        return wanted(values), f"the stored save holds {values}", values
+    return wait_for(seconds, what, check)
+
+
+def log_lines():
+    """The game's notification log as the page printed it, oldest first."""
+    game.collect()
+    return [line.split("log: ", 1)[1] for line in logs if "log: " in line]
+
+
+def wait_for_log(seconds, what, wanted, count):
+    """Waits for a log line after the first count lines."""
+    def check():
+        fresh = log_lines()[count:]
+        return any(wanted(line) for line in fresh), f"new log lines {fresh}"
+    wait_for(seconds, what, check)
+
+
+def crop(path, box, name):
+    """A part of a picture, as a picture of its own."""
+    import subprocess
+    x, y, width, height = box
+    out = os.path.join(work, f"{name}.png")
+    subprocess.run(["convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", out], check=True)
+    return out
+
+
+def hold(x, y, seconds, touch=False):
+    """A held mouse button, or a held finger, at a game point."""
+    px, py = game.to_page(x, y)
+    if touch:
+        game.touch("touchStart", [(px, py)])
+        sleep(seconds)
+        game.touch("touchEnd", [])
+    else:
+        game.move(x, y)
+        game.mouse("mousePressed", px, py, buttons=1)
+        sleep(seconds)
+        game.mouse("mouseReleased", px, py)
+    sleep(0.3)
+
+
+def press(x, y, touch):
+    if touch:
+        game.tap(x, y)
+    else:
+        game.click(x, y)
+
+
+def travel(to, place, touch=False):
+    press(*MAP_ICON, touch)
+    press(*to, touch)
+    return save_until(10, f"the map never led to place {place}", lambda v: v.get("currentlocation") == str(place))
+
+
+def tommys_job(touch=False):
+    """Tommy, his door and his job held for a while; returns the cash before and after."""
+    press(*TOMMY, touch)
+    before = int(save_until(5, "no save", lambda v: "cash" in v)["cash"])
+    press(*KULT_DOOR, touch)
+    hold(*STAB, HELD_SECONDS, touch)
+    game.shot("web-tommy-job")
+    press(*JOB_BACK, touch)
+    after = int(save_until(5, "no save", lambda v: "cash" in v)["cash"])
+    if after < before + 2:
+        fail(f"Tommy's job paid nothing: cash {before} before, {after} after")
+    return before, after
+
+
+def intro_to_work():
+    game.click(*PLAY)
+    game.shot("web-intro")
+
+    def left_intro():
+        game.key("Space")
+        game.key("F2")
+        values = saved_values()
+        return values.get("currentlocation") == str(WORK), f"currentlocation={values.get('currentlocation')}"
+    wait_for(INTRO_SECONDS, "Space never left the intro for work", left_intro)
+
+
+# ---------------------------------------------------------------------------------------------
+# The portal: the zip unpacked at a sub-path of one site, shown in an iframe of another.
+# ---------------------------------------------------------------------------------------------
+
+def portal_sites():
+    game_root = os.path.join(work, "game-site")
+    shutil.rmtree(game_root, ignore_errors=True)
+    folder = os.path.join(game_root, PORTAL_PATH)
+    with zipfile.ZipFile(zip_path) as archive:
+        names = archive.namelist()
+        if "index.html" not in names:
+            fail(f"the zip has no index.html at its root: {names[:10]}")
+        archive.extractall(folder)
+    game_site = browser.serve(game_root)
+    portal_root = os.path.join(work, "portal-site")
+    os.makedirs(portal_root, exist_ok=True)
+    with open(os.path.join(portal_root, "index.html"), "w") as page:
+        page.write(f"""<!doctype html><html><head><meta charset="utf-8"><title>A game portal</title>
+<style>html, body {{ margin: 0; height: 100%; overflow: hidden; }}
+iframe {{ display: block; border: 0; width: 100%; height: 100%; }}</style></head>
+<body><iframe id="game" src="{game_site.url}{PORTAL_PATH}index.html" allow="fullscreen; autoplay"></iframe>
+</body></html>""")
+    portal_site = browser.serve(portal_root, port=0)
+    # Another site, not only another origin: "localhost" against the game's 127.0.0.1.
+    portal_site.url = portal_site.url.replace("127.0.0.1", "localhost")
+    return game_site, portal_site
+
+
+def first_load(url):
+    """Opens the portal on the emulated link; checks the bar, the time and the bytes."""
+    begin(f"first load at {LINK_MBIT} Mbit/s and {LINK_LATENCY_MS} ms, from {PORTAL_PATH} in an iframe of another site")
+    browser.throttle(game.driver, LINK_MBIT, LINK_LATENCY_MS)
+    game.driver.set_page_load_timeout(5)
+    try:
+        game.open(url)
+    except Exception:  # the portal's page itself is small; the frame may still be loading
+        pass
+    game.driver.set_page_load_timeout(120)
+    bars = []
+    started = time.monotonic()
+    while time.monotonic() - started < QUESTION_SECONDS:
+        try:
+            seen = game.run("""
+                const fill = document.getElementById('fill'), loading = document.getElementById('loading');
+                if (!fill) return null;
+                return {width: fill.style.width, shown: loading.style.display != 'none',
+                        status: document.getElementById('status').textContent};""")
+        except Exception:
+            seen = None
+        if seen:
+            if seen["shown"]:
+                bars.append(seen["width"])
+                if "could not be loaded" in seen["status"]:
+                    fail(f"the page says: {seen['status']}")
+            else:
+                break
+        sleep(0.2)
+    shown = []
+    for width in bars:
+        if width and (not shown or shown[-1] != width):
+            shown.append(width)
+    widths = [float(width.rstrip("%")) for width in shown]
+    print(f"   the bar showed {len(widths)} widths: {', '.join(shown[:8])}{' ...' if len(shown) > 8 else ''}")
+    if len(widths) < 3 or widths != sorted(widths) or widths[0] >= 50:
+        fail(f"the progress bar did not move with the download: {shown}")
+    # Pictures of the page cost the machine more than the page itself: one every half second.
+    until = time.monotonic() + QUESTION_SECONDS
+    while not question_shows(game.shot("web-question")):
+        if time.monotonic() > until:
+            fail(f"no first-run question in the page within {QUESTION_SECONDS} s")
+        sleep(0.5)
+    seen_at = time.time()
+    first_byte = game.run("""const n = performance.getEntriesByType('navigation')[0];
+                             return performance.timeOrigin + n.responseStart;""") / 1000
+    transferred = game.run("""
+        let total = performance.getEntriesByType('navigation')[0].transferSize;
+        for (const r of performance.getEntriesByType('resource')) total += r.transferSize;
+        return total;""")
+    waited = seen_at - first_byte
+    print(f"   the question {waited:.1f} s after the page's first byte; {transferred / 1e6:.2f} MB transferred")
+    if waited > QUESTION_AFTER_FIRST_BYTE_SECONDS:
+        fail(f"the question came {waited:.1f} s after the first byte, more than {QUESTION_AFTER_FIRST_BYTE_SECONDS}")
+    if transferred > MOST_BYTES:
+        fail(f"{transferred} bytes transferred, more than {MOST_BYTES}")
+    browser.throttle(game.driver, 0, 0)
+
+
+def same_files_as_desktop():
+    begin("the files unpacked in the page against the desktop's")
+    sums = game.run("""
+        const sums = {};
+        for (const name of FS.readdir('/assets')) {
+          if (name == '.' || name == '..') continue;
+          const bytes = FS.readFile('/assets/' + name);
+          let a = 1, b = 0;  // Adler-32: enough to tell files apart
+          for (let i = 0; i < bytes.length; i++) { a = (a + bytes[i]) % 65521; b = (b + a) % 65521; }
+          sums[name] = [bytes.length, (b * 65536 + a) >>> 0];
+        }
+        return sums;""")
+    for name in sorted(os.listdir(desktop_assets)):
+        with open(os.path.join(desktop_assets, name), "rb") as f:
+            data = f.read()
+        want = [len(data), zlib.adler32(data)]
+        if sums.get(name) != want:
+            fail(f"{name} in the page ({sums.get(name)}) is not the desktop's ({want})")
+    print(f"   {len(sums)} files, each the desktop's bytes")
+
+
+def visit_again(url, name, reference_status, place, cash):
+    """The next visit: no question, the title, Play back at the place with the same money."""
+    game.open(url)
+    sleep(1.5)
+    if question_shows(game.shot(f"{name}-start")):
+        fail("the question came back")
+    wait_for_title(f"{name}-title")
+    game.click(*PLAY)
+    game.move(*POINTER_REST)
+    sleep(1.0)
+    status = crop(game.shot(f"{name}-back"), STATUS_DISPLAY, f"{name}-status")
+    apart = difference(status, reference_status)
+    values = save_until(10, "the save lost the place or the money",
+                        lambda v: v.get("currentlocation") == str(place) and v.get("cash") == str(cash))
+    if apart > SAME_STATUS:
+        fail(f"the status display differs from the one left (difference {apart:.4f}, see {status})")
+    print(f"   back at place {values['currentlocation']} with cash {values['cash']}, no question")
+
+
+def status_now(name):
+    game.move(*POINTER_REST)
+    sleep(0.5)
+    return crop(game.shot(name), STATUS_DISPLAY, f"{name}-status")
+
+
+def fullscreen_state():
+    return game.run("return !!document.fullscreenElement;")
+
+
+def fullscreen_checks():
+    begin("fullscreen: the page's button, F11, and the browser leaving by itself")
+    if fullscreen_state():
+        fail("fullscreen before anything asked for it")
+    box = game.run("""const r = document.getElementById('fullscreen').getBoundingClientRect();
+                      return {x: r.left + r.width / 2, y: r.top + r.height / 2};""")
+    frame = game.driver.execute_script("return document.querySelector(arguments[0]).getBoundingClientRect().toJSON();",
+                                       game.frame)
+    x, y = frame["x"] + box["x"], frame["y"] + box["y"]
+    count = len(log_lines())
+    game.mouse("mouseMoved", x, y, button="none")
+    game.mouse("mousePressed", x, y, buttons=1)
+    game.mouse("mouseReleased", x, y)
+    wait_for(5, "the button did not make the page fullscreen", lambda: (fullscreen_state(), ""))
+    wait_for_log(5, "no log line for the button's fullscreen", lambda line: line.startswith("fullscreen"), count)
+    save_until(5, "the stored setting did not say fullscreen", lambda v: v.get("fullscreen") == "1")
+    game.shot("web-fullscreen")
+
+    # Esc is the browser's own: it leaves fullscreen without the page seeing the key.
+    count = len(log_lines())
+    game.run("document.exitFullscreen();")
+    wait_for(5, "the page stayed fullscreen", lambda: (not fullscreen_state(), ""))
+    wait_for_log(5, "no log line when the browser left fullscreen", lambda line: line.startswith("fullscreen"),
+                 count)
+    save_until(5, "the stored setting still said fullscreen after the browser left it",
+               lambda v: v.get("fullscreen") == "0")
+    sleep(1.0)
+    if fullscreen_state():
+        fail("the page went back to fullscreen by itself")
+
+    game.key("F11")
+    wait_for(5, "F11 did not make the page fullscreen", lambda: (fullscreen_state(), ""))
+    save_until(5, "the stored setting did not say fullscreen after F11", lambda v: v.get("fullscreen") == "1")
+    game.key("F11")
+    wait_for(5, "F11 again did not leave fullscreen", lambda: (not fullscreen_state(), ""))
+    save_until(5, "the stored setting still said fullscreen after F11 again", lambda v: v.get("fullscreen") == "0")
+    print("   button, Esc and F11 each switched the page and the stored setting together")
+
+
+def portal_run():
+    global game
+    game_site, portal_site = portal_sites()
+    url = portal_site.url + "index.html"
+    profile = os.path.join(work, "profile")
+    driver = browser.launch(profile)
+    game = GamePage(driver, work, logs, frame="#game")
+    try:
+        first_load(url)
+        if game.run("return document.title;") != "In Debt":
+            fail(f'the page\'s title is "{game.run("return document.title;")}"')
+        same_files_as_desktop()
+
+        begin("Yes; the title screen against the desktop's")
+        game.click(*YES)
+        game.move(*POINTER_REST)
+        apart = wait_for_title("web-title")
+        print(f"   difference from the desktop: {apart:.4f}")
+        apart = wait_for_screen("web-title-docs", os.path.join(docs_shots, DOCS_SCREENS["title"]),
+                                "the title screen is not the one in the docs")
+        print(f"   difference from docs/screenshots: {apart:.4f}")
+
+        begin("Play, the intro skipped with Space once its text shows")
+        intro_to_work()
+        game.move(*POINTER_REST)
+        apart = wait_for_screen("web-work", os.path.join(docs_shots, DOCS_SCREENS["work"]),
+                                "the work screen is not the one in the docs")
+        print(f"   work against docs/screenshots: {apart:.4f}")
+
+        begin("the map to the casino, F2")
+        before = travel(TO_CASINO, CASINO)
+        casino_shot = game.shot("web-casino")
+        print(f"   at the casino with cash {before['cash']}, debt {before['debt']}")
+
+        begin("a reload: no question, the title screen, the same save")
+        game.reload()
+        sleep(1.5)
+        if question_shows(game.shot("web-after-reload")):
+            fail("the question came back after a reload")
+        wait_for_title("web-title-after-reload")
+        stored = game.stored_save()
+        if not stored:
+            fail("no save kept in the browser after the reload")
+        with open(os.path.join(work, "web-save.vlm"), "wb") as out:
+            out.write(stored)
+
+        begin("Play: back at the casino with the same money")
+        game.click(*PLAY)
+        sleep(1.0)
+        back = game.shot("web-casino-after-reload")
+        apart = difference(back, casino_shot)
+        if apart > SAME_PICTURE:
+            fail(f"the screen after Play is not the casino (difference {apart:.4f}, see {back})")
+        after = save_until(10, "the save after the reload lost the casino or the money",
+                           lambda v: v.get("currentlocation") == str(CASINO) and v.get("cash") == before["cash"])
+        print(f"   back at the casino with cash {after['cash']}")
+
+        fullscreen_checks()
+
+        begin("the map to the kult, Tommy's job held; then the tab closed without F2")
+        travel(TO_KULT, KULT)
+        _, cash = tommys_job()
+        left = status_now("web-left-tab")
+        # Another tab keeps the browser open while the game's own closes.
+        game_tab = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        other_tab = driver.current_window_handle
+        driver.switch_to.window(game_tab)
+        driver.close()
+        driver.switch_to.window(other_tab)
+        browser.viewport(driver)
+        visit_again(url, "web-after-tab", left, KULT, cash)
+
+        begin("Tommy's job again; then the whole browser closed without F2")
+        game.click(*KULT_DOOR)
+        hold(*STAB, HELD_SECONDS)
+        game.click(*JOB_BACK)
+        game.move(*POINTER_REST)
+        sleep(0.5)
+        left = status_now("web-left-browser")
+        game.collect()
+    finally:
+        browser.close(driver)
+    driver = browser.launch(profile)
+    game = GamePage(driver, work, logs, frame="#game")
+    try:
+        # The money left is only known from the screen: the next visit's F2 tells it.
+        game.open(url)
+        sleep(1.5)
+        if question_shows(game.shot("web-after-browser-start")):
+            fail("the question came back after the browser was closed")
+        wait_for_title("web-after-browser-title")
+        game.click(*PLAY)
+        game.move(*POINTER_REST)
+        sleep(1.0)
+        status = crop(game.shot("web-after-browser-back"), STATUS_DISPLAY, "web-after-browser-status")
+        values = save_until(10, "the save lost the kult", lambda v: v.get("currentlocation") == str(KULT))
+        apart = difference(status, left)
+        if apart > SAME_STATUS or int(values["cash"]) < cash + 2:
+            fail(f"the money left is lost: cash {values['cash']} (was {cash} before the last job), "
+                 f"status display difference {apart:.4f}, see {status}")
+        print(f"   back at the kult with cash {values['cash']}, no question")
+        game.collect()
+    finally:
+        browser.close(driver)
+        game_site.stop()
+        portal_site.stop()
+
+
+# ---------------------------------------------------------------------------------------------
+# Touch only, on the page's own site; then IndexedDB refusing a save.
+# ---------------------------------------------------------------------------------------------
+
+def page_is_still():
+    return game.run("""return {scrollX: scrollX, scrollY: scrollY, scale: visualViewport.scale,
+                               pageX: visualViewport.pageLeft, pageY: visualViewport.pageTop};""")
+
+
+def touch_run(site):
+    global game
+    begin("touch: tap Yes, tap Play, the map by taps, Tommy's job held by a finger")
+    driver = browser.launch(os.path.join(work, "profile-touch"))
+    game = GamePage(driver, work, logs)
+    try:
+        browser.cdp(driver, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        game.open(site.url + "index.html")
+        wait_for_question("web-touch-question")
+        game.tap(*YES)
+        wait_for_title("web-touch-title")
+        game.tap(*PLAY)
+        sleep(0.5)
+
+        def left_intro():
+            game.key("Space")
+            game.key("F2")
+            values = saved_values()
+            return values.get("currentlocation") == str(WORK), f"currentlocation={values.get('currentlocation')}"
+        wait_for(INTRO_SECONDS, "Space never left the intro for work", left_intro)
+        travel(TO_KULT, KULT, touch=True)
+        before, after = tommys_job(touch=True)
+        print(f"   the held finger earned {after - before}")
+
+        begin("touch: a drag and a pinch move nothing but the pointer")
+        px, py = game.to_page(640, 400)
+        game.touch("touchStart", [(px, py)])
+        for i in range(1, 11):
+            game.touch("touchMove", [(px - 30 * i, py - 30 * i)])
+            sleep(0.03)
+        game.touch("touchEnd", [])
+        game.touch("touchStart", [(px - 50, py), (px + 50, py)])
+        for i in range(1, 11):
+            game.touch("touchMove", [(px - 50 - 20 * i, py), (px + 50 + 20 * i, py)])
+            sleep(0.03)
+        game.touch("touchEnd", [])
+        sleep(0.3)
+        still = page_is_still()
+        if still != {"scrollX": 0, "scrollY": 0, "scale": 1, "pageX": 0, "pageY": 0}:
+            fail(f"the page moved under the fingers: {still}")
+        menu = game.run("""const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+                           return !document.getElementById('canvas').dispatchEvent(e);""")
+        if not menu:
+            fail("a long press would open the browser's menu over the game")
+
+        begin("portrait and landscape: the picture keeps its shape and fits")
+        for width, height in ((390, 844), (844, 390), (1280, 800)):
+            browser.viewport(driver, width, height, mobile=True)
+            sleep(0.5)
+            box = game.canvas_box()
+            shape = box["width"] / box["height"]
+            fits = (box["x"] >= -0.5 and box["y"] >= -0.5 and box["x"] + box["width"] <= width + 0.5
+                    and box["y"] + box["height"] <= height + 0.5)
+            fills = abs(box["width"] - width) < 1 or abs(box["height"] - height) < 1
+            if abs(shape - 1.6) > 0.01 or not fits or not fills:
+                fail(f"at {width} x {height} the picture is {box}")
+        browser.viewport(driver)
+
+        begin("IndexedDB refusing a save: the log says so, the next frame tries again")
+        game.run("""window.realPut = IDBObjectStore.prototype.put;
+                    IDBObjectStore.prototype.put = function() {
+                      throw new DOMException('refused for the test', 'QuotaExceededError'); };""")
+        game.tap(*MAP_ICON)
+        game.tap(*TO_CASINO)
+        count = len(log_lines())
+        game.key("F2")
+        wait_for_log(5, "no log line for the refused save", lambda line: line == "could not save the game.", count)
+        sleep(0.5)
+        if saved_values().get("currentlocation") != str(KULT):
+            fail(f"the refused save reached IndexedDB all the same: {saved_values()}")
+        game.run("IDBObjectStore.prototype.put = window.realPut;")
+        wait_for(5, "the refused save never reached IndexedDB once it worked again",
+                 lambda: (saved_values().get("currentlocation") == str(CASINO), f"the store holds {saved_values()}"))
+        print("   said once, and stored at a later frame without another F2")
+        game.collect()
+    finally:
+        browser.close(driver)
+
+
+def no_run(site):
+    global game
+    begin("No in a fresh profile ends the game; a reload asks again")
+    driver = browser.launch(os.path.join(work, "profile-no"))
+    game = GamePage(driver, work, logs)
+    try:
+        game.open(site.url + "index.html")
+        wait_for_question("web-question-again")
+        game.click(*NO)
+
+        def ended():
+            text = game.text()
+            return "has ended" in text, f'the page says "{text.strip()}"'
+        wait_for(10, "no ended page after No", ended)
+        game.shot("web-ended", box={"x": 0, "y": 0, "width": 1280, "height": 800})
+        game.reload()
+        wait_for_question("web-question-after-no")
+        game.collect()
+    finally:
+        browser.close(driver)
+
+
+def failed_load(site):
+    global game
+    begin("a file that fails to load: a plain message and a way to try again")
+    broken = os.path.join(work, "broken-site")
+    shutil.rmtree(broken, ignore_errors=True)
+    shutil.copytree(dist, broken)
+    os.remove(os.path.join(broken, "index.data.gz"))
+    driver = browser.launch(os.path.join(work, "profile-broken"))
+    game = GamePage(driver, work, logs)
+    try:
+        with browser.serve(broken) as broken_site:
+            game.open(broken_site.url + "index.html")
+
+            def said():
+                text = game.text()
+                return "could not be loaded" in text and "Try again" in text, f'the page says "{text.strip()}"'
+            wait_for(10, "no message for the missing file", said)
+            game.collect()
+            logs[:] = [line for line in logs if "index.data.gz" not in line]
+    finally:
+        browser.close(driver)
+
+
+def main():
+    portal_run()
+    with browser.serve(dist) as site:
+        touch_run(site)
+        no_run(site)
+        failed_load(site)
+    begin("no errors in the pages")
+    errors = [line for line in logs if line.startswith("SEVERE:") and "favicon" not in line]
+    if errors:
+        fail("the pages reported errors:\n     " + "\n     ".join(errors[:10]))
+    print("web steps passed")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except SystemExit:
+        raise
+    except Exception as error:  # a step that broke rather than failed: say where
+        import traceback
+        traceback.print_exc()
+        fail(str(error))
