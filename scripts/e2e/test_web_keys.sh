@@ -9,7 +9,7 @@ ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
 LIMIT_SECONDS=300
 
-for file in index.html index.js index.wasm index.data; do
+for file in index.html index.js index.wasm.gz index.data.gz; do
   if [ ! -s "$DIST/$file" ]; then
     rm -rf "$WORK"
     echo "SKIP: no dist/web/$file: run scripts/web/build.sh first to test the page by keys"

@@ -41,7 +41,8 @@ KULT_DOOR = (608, 431)
 STAB = (600, 400)
 JOB_BACK = (1220, 720)
 POINTER_REST = (640, 760)
-STATUS_DISPLAY = (1000, 0, 280, 100)
+# The status display's black box, its height alone: what moves in a scene below it stays out.
+STATUS_DISPLAY = (1000, 20, 280, 60)
 WORK = 1
 CASINO = 6
 KULT = 7
