@@ -16,13 +16,7 @@ class EdgesTest : public WorldTest {
 protected:
     // A click at a point on a fresh game set up for the clickable; true when it fired.
     bool ClickFires(const Clickable& c, Vector2 point) {
-        ResetGameState();
-        ResetMiniGames();
-        notifications.clear();
-        quitRequested = false;
-        mapOpen = false;
-        activeMiniGame = NONE;
-        fake::SetTime(GetTime() + 10.0);  // every sound of the probe before has ended
+        FreshGame();
         c.setUp();
         Frame();  // the pointer and the button at rest first
         ClickAt(point.x, point.y);

@@ -76,13 +76,7 @@ class KeyboardTest : public WorldTest {
 protected:
     // A fresh game on the screen, its first frame drawn, the mouse resting in the top-left corner.
     void Open(const std::function<void()>& setUp) {
-        ResetGameState();
-        ResetMiniGames();
-        notifications.clear();
-        quitRequested = false;
-        mapOpen = false;
-        activeMiniGame = NONE;
-        fake::SetTime(GetTime() + 10.0);  // every sound of the case before has ended
+        FreshGame();
         fake::SetMouse(0.0f, 0.0f);
         setUp();
         Frame();

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "minigames/minigames.h"
 #include "shell/game_state.h"
+#include "shell/notifications.h"
 #include "test_support.h"
+#include "world/world.h"
 
 // Where world (0, 0) sits on screen.
 inline constexpr float CAMERA_X = 640.0f;
@@ -41,6 +44,17 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         Start();
+    }
+
+    // A fresh game, nothing open, every sound of the case before ended.
+    void FreshGame() {
+        ResetGameState();
+        ResetMiniGames();
+        notifications.clear();
+        quitRequested = false;
+        mapOpen = false;
+        activeMiniGame = NONE;
+        fake::SetTime(GetTime() + 10.0);
     }
 
     // In the world at a place, the call long over, nothing open.
