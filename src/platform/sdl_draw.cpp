@@ -1,5 +1,6 @@
 // The SDL layer's drawing: rectangles, discs, pictures and the built-in font through the SDL
 // sdlRenderer, the 2D camera and the clip, and the loading of BMP pictures into textures.
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +20,7 @@ static constexpr int FONT_LAST_CHAR = 126;
 static constexpr int FONT_CELL_WIDTH = 8;  // one atlas cell per glyph, as wide as a glyph row
 
 static SDL_Texture* fontAtlas = nullptr;
+static SDL_Texture* scratch = nullptr;      // a scaled copy made whole before it is drawn clipped
 static std::vector<SDL_Texture*> textures;  // id - 1 -> texture; freed slots hold nullptr
 static std::vector<bool> textureWanted;     // id - 1: loaded and not unloaded
 
@@ -143,7 +145,67 @@ static void RenderCircle(const FrameCommand& command, std::vector<SDL_FRect>& sp
     SDL_RenderFillRectsF(sdlRenderer, spans.data(), static_cast<int>(spans.size()));
 }
 
-static void RenderTexture(const FrameCommand& command) {
+// In software a scaled copy is made in two steps: scaled whole into the scratch texture, then
+// copied from there at its own size, clipped. SDL's software scaler samples a copy that the
+// clip cuts from the cut's own corner, so the same copy would come out a pixel shifted when a
+// changed area cut it and whole when nothing did, and a seam would show at the area's edge.
+// Only the part within the picture is made, so a copy far larger than the picture costs no more.
+static void CopyScaledInSoftware(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                                 const SDL_Rect* clip) {
+    const PixelRect target{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                           static_cast<int>(dst.h)};
+    const PixelRect visible = IntersectRects(target, PixelRect{0, 0, sdlScreenWidth, sdlScreenHeight});
+    if (target.width <= 0 || target.height <= 0 || visible.width <= 0 || visible.height <= 0) return;
+    int scratchWidth = 0;
+    int scratchHeight = 0;
+    if (scratch != nullptr) SDL_QueryTexture(scratch, nullptr, nullptr, &scratchWidth, &scratchHeight);
+    if (scratchWidth < visible.width || scratchHeight < visible.height) {
+        if (scratch != nullptr) SDL_DestroyTexture(scratch);
+        scratch =
+            SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              std::max(scratchWidth, visible.width), std::max(scratchHeight, visible.height));
+        if (scratch == nullptr) return;
+    }
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &mode);
+
+    // The copy's own pixels, scaled, alpha and all.
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(sdlRenderer);
+    SDL_SetRenderTarget(sdlRenderer, scratch);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect into{target.x - visible.x, target.y - visible.y, target.width, target.height};
+    SDL_RenderCopy(sdlRenderer, texture, &src, &into);
+    SDL_SetTextureColorMod(texture, r, g, b);  // as it was: the next glyph of a text takes it too
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, mode);
+
+    // Then onto the target with the copy's tint and blending, clipped as the frame has it.
+    SDL_SetRenderTarget(sdlRenderer, drawingInto);
+    SDL_RenderSetClipRect(sdlRenderer, clip);
+    SDL_SetTextureColorMod(scratch, r, g, b);
+    SDL_SetTextureAlphaMod(scratch, a);
+    SDL_SetTextureBlendMode(scratch, mode);
+    const SDL_Rect part{0, 0, visible.width, visible.height};
+    const SDL_Rect at{visible.x, visible.y, visible.width, visible.height};
+    SDL_RenderCopy(sdlRenderer, scratch, &part, &at);
+}
+
+// A copy at a size of its own with neither turn nor flip: the one SDL's software renderer
+// scales and clips in one step.
+static bool ScaledPlainCopy(const SDL_Rect& src, const SDL_FRect& dst, double angle, int flip) {
+    return sdlDrawsInSoftware && angle == 0.0 && flip == SDL_FLIP_NONE &&
+           (src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h));
+}
+
+static void RenderTexture(const FrameCommand& command, const SDL_Rect* clip) {
     SDL_Texture* texture = TextureOf(command.texture);
     if (texture == nullptr) return;
     const SDL_Rect src{static_cast<int>(command.sourceX), static_cast<int>(command.sourceY),
@@ -155,13 +217,17 @@ static void RenderTexture(const FrameCommand& command) {
     if (command.flip & FLIP_VERTICAL) flip |= SDL_FLIP_VERTICAL;
     SDL_SetTextureColorMod(texture, command.r, command.g, command.b);
     SDL_SetTextureAlphaMod(texture, command.a);
+    if (ScaledPlainCopy(src, dst, command.angle, flip)) {
+        CopyScaledInSoftware(texture, src, dst, clip);
+        return;
+    }
     SDL_RenderCopyExF(sdlRenderer, texture, &src, &dst, command.angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
 // Glyphs from the font atlas, scaled by size / 10 with nearest-neighbour sampling. The text is
 // laid out from its top left, moved by -origin and turned about its position by the angle.
-static void RenderText(const FrameRecord& frame, const FrameCommand& command) {
+static void RenderText(const FrameRecord& frame, const FrameCommand& command, const SDL_Rect* clip) {
     if (fontAtlas == nullptr) return;
     const float size = command.width;
     const float scale = size / FONT_BASE_SIZE;
@@ -192,7 +258,9 @@ static void RenderText(const FrameRecord& frame, const FrameCommand& command) {
             const SDL_FRect dst{command.x + localX * c - localY * s, command.y + localX * s + localY * c,
                                 glyph.width * scale, FONT_BASE_SIZE * scale};
             const SDL_FPoint corner{0.0f, 0.0f};
-            if (angle == 0.0) {
+            if (ScaledPlainCopy(src, dst, angle, SDL_FLIP_NONE)) {
+                CopyScaledInSoftware(fontAtlas, src, dst, clip);
+            } else if (angle == 0.0) {
                 SDL_RenderCopyF(sdlRenderer, fontAtlas, &src, &dst);
             } else {
                 SDL_RenderCopyExF(sdlRenderer, fontAtlas, &src, &dst, angle, &corner, SDL_FLIP_NONE);
@@ -212,14 +280,17 @@ static void RenderCommands(const FrameRecord& frame, const PixelRect* area) {
     const PixelRect whole = area != nullptr ? *area : picture;
     PixelRect clip = picture;
     PixelRect drawable = whole;  // the clip in force within the area
+    SDL_Rect sdlClip{0, 0, 0, 0};
+    const SDL_Rect* clipInForce = nullptr;  // as SDL takes it: nullptr for none
     const auto setClip = [&](const PixelRect& rect) {
         clip = rect;
         drawable = IntersectRects(whole, rect);
-        const SDL_Rect sdlClip = ToSdl(drawable);
-        SDL_RenderSetClipRect(sdlRenderer, (area == nullptr && rect.width == picture.width &&
-                                            rect.height == picture.height && rect.x == 0 && rect.y == 0)
-                                               ? nullptr
-                                               : &sdlClip);
+        sdlClip = ToSdl(drawable);
+        clipInForce = (area == nullptr && rect.width == picture.width && rect.height == picture.height &&
+                       rect.x == 0 && rect.y == 0)
+                          ? nullptr
+                          : &sdlClip;
+        SDL_RenderSetClipRect(sdlRenderer, clipInForce);
     };
     setClip(picture);
     for (const FrameCommand& command : frame.commands) {
@@ -248,8 +319,7 @@ static void RenderCommands(const FrameRecord& frame, const PixelRect* area) {
                     SDL_RenderSetClipRect(sdlRenderer, &rect);
                     SDL_RenderFillRect(sdlRenderer, &rect);
                     SDL_SetRenderDrawBlendMode(sdlRenderer, SDL_BLENDMODE_BLEND);
-                    const SDL_Rect sdlClip = ToSdl(drawable);
-                    SDL_RenderSetClipRect(sdlRenderer, &sdlClip);
+                    SDL_RenderSetClipRect(sdlRenderer, clipInForce);
                 }
                 break;
             case FrameOp::RECTANGLE: {
@@ -262,10 +332,10 @@ static void RenderCommands(const FrameRecord& frame, const PixelRect* area) {
                 RenderCircle(command, spans);
                 break;
             case FrameOp::TEXTURE:
-                RenderTexture(command);
+                RenderTexture(command, clipInForce);
                 break;
             case FrameOp::TEXT:
-                RenderText(frame, command);
+                RenderText(frame, command, clipInForce);
                 break;
             case FrameOp::CLIP:
             case FrameOp::UNCLIP:
@@ -469,6 +539,8 @@ void SdlReleaseTextures() {
     textureWanted.clear();
     if (fontAtlas != nullptr) SDL_DestroyTexture(fontAtlas);
     fontAtlas = nullptr;
+    if (scratch != nullptr) SDL_DestroyTexture(scratch);
+    scratch = nullptr;
 }
 
 void SdlResetDrawing() { inMode2D = false; }

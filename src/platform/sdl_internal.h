@@ -23,6 +23,24 @@ void SdlChooseVideoDrivers();
 // it does not answer at once. False when there is no display to be had.
 bool SdlInitVideo(Uint32 subsystems);
 
+// The picture the game draws, kept from frame to frame, and shown in the window
+// (sdl_picture.cpp). On the desktop the renderer draws in software into a picture in memory,
+// and only what a frame changed is copied into the window.
+extern bool sdlDrawsInSoftware;
+// Makes sdlRenderer, drawing into the picture; false when there is none to be had.
+bool SdlCreatePicture(int width, int height, bool vsync);
+// Makes the picture the renderer's target for the coming frame. False when it cannot be kept
+// (each frame is then drawn whole); drawWhole is set when the picture holds nothing yet.
+bool SdlBeginPicture(bool& drawWhole);
+// Shows the picture in the window, scaled to fit: only the window pixels the changed
+// rectangles of the picture reach, or all of it when changed is nullptr. The first frame also
+// shows the window.
+void SdlShowPicture(const std::vector<PixelRect>* changed, bool firstFrame);
+// The window's size in pixels.
+void SdlWindowPixelSize(int& width, int& height);
+// Frees the picture and the renderer.
+void SdlReleasePicture();
+
 // Asks for the next frame to be rendered whatever it holds: the window was exposed, resized,
 // restored or switched to or from fullscreen.
 void SdlRedrawNextFrame();

@@ -2,9 +2,9 @@
 // presenting each frame and the F12 screenshots.
 //
 // The game always draws one picture of the size it asked InitWindow for; the window around it
-// is the player's, of any size or fullscreen, and shows the picture scaled with its shape kept.
-// The picture is rendered into a texture of its own that keeps it from frame to frame, which
-// is then copied into the window, between black bars where the window's shape differs.
+// is the player's, of any size or fullscreen, and shows the picture scaled with its shape kept,
+// between black bars where the window's shape differs. The picture is kept from frame to frame
+// (sdl_picture.cpp).
 //
 // A frame's drawing is recorded (frame_record.h) and rendered at EndDrawing only where it
 // differs from the frame on screen: a still screen costs its input and its clock, a moving one
@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "sdl_internal.h"
-#include "sdl_x11.h"
 #ifdef __EMSCRIPTEN__
 #include "platform_web.h"
 #endif
@@ -53,10 +52,8 @@ static int screenshotCounter = 0;
 static int windowedWidth = 0;  // the window's size out of fullscreen
 static int windowedHeight = 0;
 
-static SDL_Texture* pictureTexture = nullptr;  // the picture when the window is not its size
-static bool drawingToPicture = false;          // this frame renders into pictureTexture
-static bool windowShown = false;               // the window opens hidden, shown with its first frame
-static int framesToFitFrame = 0;               // frames left to learn the window's frame size
+static bool windowShown = false;  // the window opens hidden, shown with its first frame
+static int framesToFitFrame = 0;  // frames left to learn the window's frame size
 
 FrameRecord sdlFrame;           // the frame being drawn
 static FrameRecord shownFrame;  // the frame on screen
@@ -214,11 +211,7 @@ void InitWindow(int width, int height, const char* title) {
         sdlQuitRequested = true;
         return;
     }
-    const Uint32 vsync = (configFlags & FLAG_VSYNC_HINT) ? SDL_RENDERER_PRESENTVSYNC : 0;
-    sdlRenderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (sdlRenderer == nullptr)
-        sdlRenderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE | vsync);
-    if (sdlRenderer == nullptr) {
+    if (!SdlCreatePicture(width, height, (configFlags & FLAG_VSYNC_HINT) != 0)) {
         std::fprintf(stderr, "error: cannot draw into the window: %s\n", SDL_GetError());
         sdlQuitRequested = true;
         return;
@@ -238,17 +231,13 @@ void CloseWindow() {
     WriteFrameLog();
 #endif
     SdlReleaseTextures();
-    if (pictureTexture != nullptr) SDL_DestroyTexture(pictureTexture);
-    pictureTexture = nullptr;
-    drawingToPicture = false;
     windowShown = false;
     framesToFitFrame = 0;
     ClearFrameRecord(sdlFrame);
     ClearFrameRecord(shownFrame);
     redrawNextFrame = false;
-    if (sdlRenderer != nullptr) SDL_DestroyRenderer(sdlRenderer);
+    SdlReleasePicture();
     if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
-    sdlRenderer = nullptr;
     sdlWindow = nullptr;
     SDL_Quit();
 
@@ -312,7 +301,7 @@ Vector2 SdlWindowPointToPicture(int x, int y) {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetWindowSize(sdlWindow, &windowWidth, &windowHeight);
-    SDL_GetRendererOutputSize(sdlRenderer, &outputWidth, &outputHeight);
+    SdlWindowPixelSize(outputWidth, outputHeight);
     return WindowPointToPicture(Vector2{static_cast<float>(x), static_cast<float>(y)}, windowWidth,
                                 windowHeight, outputWidth, outputHeight, sdlScreenWidth, sdlScreenHeight);
 }
@@ -344,56 +333,9 @@ static void WaitForNextFrame() {
 // Frames and screenshots
 // ---------------------------------------------------------------------------------------------
 
-// Where the picture lies in the window's pixels now; asked while drawing into the window, as
-// the renderer's output is the picture's texture while that is the target.
-static PixelRect PictureView() {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
-    return FitPicture(sdlScreenWidth, sdlScreenHeight, width, height);
-}
-
-static bool WindowIsPictureSize(const PixelRect& view) {
-    return view.x == 0 && view.y == 0 && view.width == sdlScreenWidth && view.height == sdlScreenHeight;
-}
-
 void BeginDrawing() { ClearFrameRecord(sdlFrame); }
 
 void SdlRedrawNextFrame() { redrawNextFrame = true; }
-
-// Every frame is rendered into the picture's texture, which keeps the frame on screen from one
-// frame to the next: a frame that changes little redraws only what changed there. Without that
-// texture (a renderer that cannot draw into one), each frame goes whole into the window.
-static void BeginRendering() {
-    if (pictureTexture == nullptr) {
-        pictureTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           sdlScreenWidth, sdlScreenHeight);
-        if (pictureTexture == nullptr) {
-            std::fprintf(stderr, "warning: cannot keep the picture in a texture: %s\n", SDL_GetError());
-        } else {
-            SDL_SetTextureBlendMode(pictureTexture, SDL_BLENDMODE_NONE);
-            redrawNextFrame = true;  // a new texture holds nothing yet
-        }
-    }
-    drawingToPicture = pictureTexture != nullptr;
-    SDL_SetRenderTarget(sdlRenderer, drawingToPicture ? pictureTexture : nullptr);
-}
-
-// The picture's texture into the window, between black bars where the window's shape differs:
-// whole multiples of its size keep sharp pixels, any other size is filtered smooth.
-static void ShowPictureTexture() {
-    SDL_SetRenderTarget(sdlRenderer, nullptr);
-    const PixelRect view = PictureView();
-    SDL_RenderSetClipRect(sdlRenderer, nullptr);
-    if (!WindowIsPictureSize(view)) {
-        SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdlRenderer);
-    }
-    const bool wholeMultiple = view.width % sdlScreenWidth == 0 && view.height % sdlScreenHeight == 0;
-    SDL_SetTextureScaleMode(pictureTexture, wholeMultiple ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const SDL_Rect dst{view.x, view.y, view.width, view.height};
-    SDL_RenderCopy(sdlRenderer, pictureTexture, nullptr, &dst);
-}
 
 #ifndef __EMSCRIPTEN__
 // The picture as it is about to be shown, at its own size whatever the window's, to
@@ -426,9 +368,10 @@ void EndDrawing() {
         if (redrawNextFrame || screenshot || !windowShown || !(sdlFrame == shownFrame)) {
             static std::vector<PixelRect> changedArea;
             SdlUploadPictures(true);
-            BeginRendering();
+            bool pictureIsNew = false;
+            const bool pictureKept = SdlBeginPicture(pictureIsNew);
             const bool whole =
-                redrawNextFrame || !windowShown || !drawingToPicture ||
+                redrawNextFrame || pictureIsNew || !windowShown || !pictureKept ||
                 !FindChangedArea(shownFrame, sdlFrame, sdlScreenWidth, sdlScreenHeight, changedArea);
             redrawNextFrame = false;
             if (whole) {
@@ -439,16 +382,11 @@ void EndDrawing() {
 #ifndef __EMSCRIPTEN__
             if (screenshot) SaveScreenshot();
 #endif
-            if (drawingToPicture) ShowPictureTexture();
-            const bool firstFrame = !windowShown;
-            if (firstFrame) {
-                SdlSetFirstPictureAsBackground(sdlWindow, sdlRenderer);
-                SDL_ShowWindow(sdlWindow);
+            SdlShowPicture(whole ? nullptr : &changedArea, !windowShown);
+            if (!windowShown) {
                 windowShown = true;
                 framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
             }
-            SDL_RenderPresent(sdlRenderer);
-            if (firstFrame) SdlDropFirstPictureBackground(sdlWindow);
             std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
             NotePresent();

@@ -45,7 +45,7 @@ static bool XWindowOf(SDL_Window* sdlWindow, Display*& display, Window& window) 
     return true;
 }
 
-void SdlSetFirstPictureAsBackground(SDL_Window* sdlWindow, SDL_Renderer* sdlRenderer) {
+void SdlSetFirstPictureAsBackground(SDL_Window* sdlWindow, const SDL_Surface* windowPixels) {
     XlibCalls x{};
     Display* display = nullptr;
     Window window = 0;
@@ -56,13 +56,19 @@ void SdlSetFirstPictureAsBackground(SDL_Window* sdlWindow, SDL_Renderer* sdlRend
     if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xff0000 ||
         visual->green_mask != 0x00ff00 || visual->blue_mask != 0x0000ff)
         return;
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer, &width, &height);
-    std::vector<Uint32> pixels(static_cast<size_t>(width) * height);
-    if (width <= 0 || height <= 0 ||
-        SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0)
+    const SDL_PixelFormat* format = windowPixels->format;
+    if (format->BytesPerPixel != 4 || format->Rmask != 0xff0000 || format->Gmask != 0x00ff00 ||
+        format->Bmask != 0x0000ff || windowPixels->w <= 0 || windowPixels->h <= 0)
         return;
+    const int width = windowPixels->w;
+    const int height = windowPixels->h;
+    std::vector<Uint32> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        SDL_memcpy(
+            &pixels[static_cast<size_t>(y) * width],
+            static_cast<const Uint8*>(windowPixels->pixels) + static_cast<ptrdiff_t>(y) * windowPixels->pitch,
+            static_cast<size_t>(width) * 4);
+    }
     XImage* image = x.createImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
                                   ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
@@ -90,6 +96,6 @@ void SdlDropFirstPictureBackground(SDL_Window* sdlWindow) {
     x.flush(display);
 }
 #else
-void SdlSetFirstPictureAsBackground(SDL_Window*, SDL_Renderer*) {}
+void SdlSetFirstPictureAsBackground(SDL_Window*, const SDL_Surface*) {}
 void SdlDropFirstPictureBackground(SDL_Window*) {}
 #endif

@@ -7,9 +7,9 @@
 
 #include <SDL.h>
 
-// The window's picture rendered so far (the first frame, about to be presented) becomes its
-// background; called just before the window is shown.
-void SdlSetFirstPictureAsBackground(SDL_Window* window, SDL_Renderer* renderer);
+// The window's pixels as they are about to be shown (the first frame) become its background;
+// called just before the window is shown.
+void SdlSetFirstPictureAsBackground(SDL_Window* window, const SDL_Surface* windowPixels);
 // Takes the background away again once the window shows its frames: it would only flash an old
 // picture where the window grows.
 void SdlDropFirstPictureBackground(SDL_Window* window);

@@ -144,6 +144,35 @@ protected:
         }
     }
 
+    // The frame drawn whole and the frame drawn by its changed area hold the same pixels.
+    void ExpectSamePictures() const {
+        const std::vector<Uint32> expected = Pixels(whole);
+        const std::vector<Uint32> got = Pixels(changed);
+        size_t differing = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i] != got[i] && differing++ == 0) first = i;
+        }
+        ASSERT_EQ(differing, 0u) << "first at " << first % WIDTH << "," << first / WIDTH << ": whole 0x"
+                                 << std::hex << expected[first] << ", by changed area 0x" << got[first];
+    }
+
+    // Draws next both ways, whole into one picture and by its changed area from shown into the
+    // other; true when it went by its changed area.
+    bool DrawBothWays(const FrameRecord& shown, const FrameRecord& next, bool first) const {
+        static std::vector<PixelRect> area;
+        SDL_SetRenderTarget(sdlRenderer, whole);
+        SdlRenderFrame(next);
+        SDL_SetRenderTarget(sdlRenderer, changed);
+        const bool byArea = !first && FindChangedArea(shown, next, WIDTH, HEIGHT, area);
+        if (byArea) {
+            SdlRenderFrameArea(next, area);
+        } else {
+            SdlRenderFrame(next);
+        }
+        return byArea;
+    }
+
     std::vector<Texture2D> pictures;
     SDL_Texture* whole = nullptr;
     SDL_Texture* changed = nullptr;
@@ -258,36 +287,72 @@ TEST_F(ChangedAreaTest, RandomFramesDrawnByChangedAreaMatchFramesDrawnWhole) {
         for (int i = 0; i < 14; ++i) scene.sprites.push_back(NewSprite(random));
         FrameRecord shown;
         FrameRecord next;
-        std::vector<PixelRect> area;
         for (int frame = 0; frame < FRAMES_PER_SEQUENCE; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             if (frame > 0) Change(scene, random);
             Record(scene, next);
 
-            SDL_SetRenderTarget(sdlRenderer, whole);
-            SdlRenderFrame(next);
-            SDL_SetRenderTarget(sdlRenderer, changed);
-            if (frame > 0 && FindChangedArea(shown, next, WIDTH, HEIGHT, area)) {
-                SdlRenderFrameArea(next, area);
-                ++framesByArea;
-            } else {
-                SdlRenderFrame(next);
-            }
+            if (DrawBothWays(shown, next, frame == 0)) ++framesByArea;
             std::swap(shown, next);
 
-            const std::vector<Uint32> expected = Pixels(whole);
-            const std::vector<Uint32> got = Pixels(changed);
-            size_t differing = 0;
-            size_t first = 0;
-            for (size_t i = 0; i < expected.size(); ++i) {
-                if (expected[i] != got[i] && differing++ == 0) first = i;
-            }
-            ASSERT_EQ(differing, 0u) << "first at " << first % WIDTH << "," << first / WIDTH << ": whole 0x"
-                                     << std::hex << expected[first] << ", by changed area 0x" << got[first];
+            ExpectSamePictures();
         }
     }
     // The comparison means something only when most frames did go by their changed area.
     EXPECT_GE(framesByArea, SEQUENCES * FRAMES_PER_SEQUENCE / 2);
+}
+
+// The work shift's kind of frame: small things move over a screen full of pictures and words
+// drawn larger or smaller than their own size, so every changed area cuts through scaled
+// copies. A scaler that samples a cut copy from the cut's corner shows a seam here.
+TEST_F(ChangedAreaTest, SmallMoversOverScaledPicturesAndTextLeaveNoSeams) {
+    Random random{std::mt19937(77u)};
+    Scene scene;
+    scene.background = Color{30, 40, 50, 255};
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 11; ++column) {
+            Sprite sprite;
+            const bool text = (row + column) % 3 == 0;
+            sprite.kind = text ? Kind::TEXT : Kind::PICTURE;
+            sprite.dest =
+                Rectangle{column * 117.0f + random.Between(0, 9), row * 89.0f + random.Between(0, 9),
+                          random.Between(30, 140), random.Between(25, 110)};
+            sprite.tint = random.Chance(0.5f) ? WHITE : random.AnyColour(true);
+            if (text) {
+                sprite.text = "DEBT " + std::to_string(row * 11 + column);
+                sprite.fontSize = static_cast<float>(15 + 5 * random.Upto(6));
+            } else {
+                sprite.picture = random.Upto(2);
+                sprite.source = Rectangle{0, 0, 48, 48};
+            }
+            scene.sprites.push_back(sprite);
+        }
+    }
+    const size_t movers = 4;
+    for (size_t i = 0; i < movers; ++i) {
+        Sprite mover;
+        mover.kind = i % 2 == 0 ? Kind::RECTANGLE : Kind::PICTURE;
+        mover.picture = 1;
+        mover.source = Rectangle{0, 0, 48, 48};
+        mover.dest = Rectangle{random.Between(0, WIDTH - 60), random.Between(0, 200), 37, 29};
+        mover.tint = random.AnyColour(true);
+        scene.sprites.push_back(mover);
+    }
+    FrameRecord shown;
+    FrameRecord next;
+    int framesByArea = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (size_t i = scene.sprites.size() - movers; i < scene.sprites.size(); ++i) {
+            scene.sprites[i].dest.x += random.Between(-13, 13);
+            scene.sprites[i].dest.y += random.Between(5, 23);
+        }
+        Record(scene, next);
+        if (DrawBothWays(shown, next, frame == 0)) ++framesByArea;
+        std::swap(shown, next);
+        ExpectSamePictures();
+    }
+    EXPECT_GE(framesByArea, 35);
 }
 
 }  // namespace

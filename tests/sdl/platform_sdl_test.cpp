@@ -165,6 +165,7 @@ TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
         DrawTexturePro(solid, Rectangle{0, 0, 4, 4}, Rectangle{1000, 100, 40, 40}, Vector2{0, 0}, 0.0f,
                        Color{255, 255, 255, 128});
         DrawText("I", 1100, 100, 20, Color{255, 255, 255, 128});
+        DrawText("IIII", 1150, 100, 20, Color{0, 255, 255, 255});
         EndDrawing();
     };
     draw();
@@ -206,6 +207,17 @@ TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
         EXPECT_NEAR(p.g, probe.expected.g, 3) << probe.what;
         EXPECT_NEAR(p.b, probe.expected.b, 3) << probe.what;
     }
+    // Every letter of a text takes its tint, not the first alone.
+    int letters = 0;
+    bool inLetter = false;
+    for (int x = 1150; x < 1230; ++x) {
+        const Pixel p = PixelAt(shot, x, 100 + 8);
+        const bool ink = !(p.r == 0 && p.g == 0 && p.b == 200);
+        if (ink) EXPECT_TRUE(p.r == 0 && p.g == 255 && p.b == 255) << "cyan text at x " << x;
+        if (ink && !inLetter) ++letters;
+        inLetter = ink;
+    }
+    EXPECT_EQ(letters, 4);
     SDL_FreeSurface(shot);
 
     // Numbering goes on within the run.
