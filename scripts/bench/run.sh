@@ -34,13 +34,18 @@ hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # CPU share of one core, once per second for SECONDS_PER_SCREEN seconds: "median worst".
+# Also the share over the whole stretch, to a tenth of a percent, in OUT.mean: a 1 s sample
+# counts whole clock ticks, too coarse for a screen at rest.
 cpu_samples() {
-  local pid=$1 out=$2 t0 t1
+  local pid=$1 out=$2 t0 t1 first first_ns
   : >"$out"
+  first=$(ticks "$pid"); first_ns=$(date +%s%N)
   for _ in $(seq "$SECONDS_PER_SCREEN"); do
     t0=$(ticks "$pid"); sleep 1; t1=$(ticks "$pid")
     echo "$(( (t1 - t0) * 100 / hz ))" >>"$out"
   done
+  awk -v ticks="$(( t1 - first ))" -v hz="$hz" -v ns="$(( $(date +%s%N) - first_ns ))" \
+    'BEGIN { printf "%.2f\n", ticks * 100 / hz / (ns / 1e9) }' >"$out.mean"
   cut -d' ' -f1 /proc/loadavg >"$out.load"  # the machine's load beside the figure: a busy run shows
 }
 
@@ -292,13 +297,19 @@ def median(name):
 def load(name):
     return open(f"{work}/{name}.load").read().strip()
 
+def mean(name):
+    return float(open(f"{work}/{name}.mean").read())
+
 out = []
 p = out.append
 p("")
 p("Frames at rest are neither rendered nor presented; the moving screens are. CPU against the floor "
   "redrawing the same pictures every frame:")
 p("")
-p("| Screen | Game CPU (median / worst) | Floor CPU | Ratio | Target | Load average, game / floor |")
+p("Each CPU figure is the share of one core over the whole stretch, then the median and the worst "
+  "of its 1 s samples; the ratio is of the shares over the whole stretch.")
+p("")
+p("| Screen | Game CPU (whole; median / worst) | Floor CPU (whole) | Ratio | Target | Load average, game / floor |")
 p("|---|---|---|---|---|---|")
 rows = [("title screen, at rest", "cpu_title", "cpu_floor_title", "at most 0.05"),
         ("home, pointer away from the hotspots, at rest", "cpu_place", "cpu_floor_home", "at most 0.05"),
@@ -308,10 +319,10 @@ rows = [("title screen, at rest", "cpu_title", "cpu_floor_title", "at most 0.05"
         ("the heat streak, moving", "cpu_heat_streak", "cpu_floor_two", "at most 0.3"),
         ("Tommy's job, pointer still", "cpu_minigame", "cpu_floor_two", "")]
 for label, g, f, target in rows:
-    g_v = column(g); f_m = median(f)
-    ratio = statistics.median(g_v) / f_m if f_m else float("nan")
-    p(f"| {label} | {statistics.median(g_v):.0f} % / {max(g_v):.0f} % | {f_m:.0f} % | {ratio:.2f} | {target} "
-      f"| {load(g)} / {load(f)} |")
+    g_v = column(g)
+    ratio = mean(g) / mean(f) if mean(f) else float("nan")
+    p(f"| {label} | {mean(g):.1f} %; {statistics.median(g_v):.0f} % / {max(g_v):.0f} % | {mean(f):.1f} % "
+      f"| {ratio:.2f} | {target} | {load(g)} / {load(f)} |")
 p("")
 p("On a 1024 x 600 screen with a window manager, the picture scaled to the window:")
 p("")
@@ -321,8 +332,8 @@ p("|---|---|---|---|---|---|")
 for mode in ("window", "fullscreen"):
     size = open(f"{work}/size_{mode}").read().strip()
     frames = column(f"frames_{mode}")
-    p(f"| {mode}, {size} | {median(f'cpu_{mode}_title'):.0f} % | {median(f'cpu_{mode}_home'):.0f} % | "
-      f"{median(f'cpu_{mode}_work_shift'):.0f} % ({median(f'cpu_{mode}_work_shift') / median('cpu_floor_two'):.2f}) | "
+    p(f"| {mode}, {size} | {mean(f'cpu_{mode}_title'):.1f} % | {mean(f'cpu_{mode}_home'):.1f} % | "
+      f"{mean(f'cpu_{mode}_work_shift'):.1f} % ({mean(f'cpu_{mode}_work_shift') / mean('cpu_floor_two'):.2f}) | "
       f"{statistics.median(frames):.3f} ms / {max(frames):.3f} ms | {load(f'cpu_{mode}_work_shift')} |")
 print("\n".join(out))
 EOF
