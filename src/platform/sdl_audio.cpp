@@ -2,8 +2,14 @@
 // own, and one looping music stream at a time.
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "sdl_internal.h"
 
@@ -17,9 +23,11 @@ static constexpr int AUDIO_CHUNK_SIZE = 2048;
 static constexpr int MIXER_CHANNELS_AT_START = 16;
 
 struct LoadedSound {
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = nullptr;  // nullptr while decoding, or when it failed or was unloaded
     int channel = -1;
     float pitch = 1.0f;
+    bool decoded = false;  // the decoder is done with it
+    bool wanted = true;    // loaded and not unloaded
 };
 
 static bool audioOpen = false;
@@ -34,6 +42,10 @@ static float masterVolume = 1.0f;
 static bool windowFocused = true;  // until the window system says otherwise
 static bool windowMinimised = false;
 static bool windowHidden = false;
+static bool windowShownOnce = false;  // the first frame is on screen: sounds may decode
+
+static void StopDecodingSounds();
+static void StartSoundDecoder();
 
 // ---------------------------------------------------------------------------------------------
 // Audio
@@ -105,6 +117,8 @@ void SdlHearWindowEvent(Uint8 windowEvent) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
             windowHidden = false;
+            windowShownOnce = true;
+            StartSoundDecoder();
             break;
         default:
             return;
@@ -114,6 +128,7 @@ void SdlHearWindowEvent(Uint8 windowEvent) {
 
 void CloseAudioDevice() {
     if (!audioOpen) return;
+    StopDecodingSounds();
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (LoadedSound& sound : sounds) {
@@ -131,61 +146,210 @@ void CloseAudioDevice() {
     currentMusic = 0;
 }
 
-static LoadedSound* SoundOf(unsigned int id) {
-    if (id < 1 || id > sounds.size() || sounds[id - 1].chunk == nullptr) return nullptr;
-    return &sounds[id - 1];
+// ---------------------------------------------------------------------------------------------
+// Sounds
+// ---------------------------------------------------------------------------------------------
+
+// Sounds are decoded whole on a helper thread, in the order they were asked for, once the
+// window has shown its first frame: before that the pictures are decoding, and on two cores a
+// third busy thread would only slow them down. A sound has its id and its mixer channel from
+// the start. Playing a sound the helper has not begun decodes it there and then; playing the
+// one it is on waits for it. The helper ends when it runs out of work and starts again with
+// the next sound asked for.
+struct SoundJob {
+    unsigned int id;
+    std::string file;  // as the game named it, for the warning
+    std::string path;
+};
+
+struct DecodedSound {
+    unsigned int id;
+    Mix_Chunk* chunk;  // nullptr: the decoding failed, and said so
+};
+
+static std::mutex soundMutex;
+static std::condition_variable soundDecoded;
+static std::deque<SoundJob> soundJobs;
+static std::deque<DecodedSound> decodedSounds;
+static bool soundDecoderRunning = false;
+static int soundsPending = 0;  // asked for and not yet taken from the decoder; main thread only
+
+static Mix_Chunk* DecodeSound(const SoundJob& job) {
+    Mix_Chunk* chunk = Mix_LoadWAV(job.path.c_str());
+    if (chunk == nullptr)
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", job.file.c_str(), Mix_GetError());
+    return chunk;
+}
+
+static void DecodeSounds() {
+    std::unique_lock<std::mutex> lock(soundMutex);
+    while (!soundJobs.empty()) {
+        const SoundJob job = std::move(soundJobs.front());
+        soundJobs.pop_front();
+        lock.unlock();
+
+        Mix_Chunk* chunk = DecodeSound(job);
+
+        lock.lock();
+        decodedSounds.push_back(DecodedSound{job.id, chunk});
+        soundDecoded.notify_all();
+    }
+    soundDecoderRunning = false;
+    soundDecoded.notify_all();
+}
+
+static void StartSoundDecoder() {
+    std::lock_guard<std::mutex> lock(soundMutex);
+    if (soundDecoderRunning || soundJobs.empty()) return;
+    soundDecoderRunning = true;
+    std::thread(DecodeSounds).detach();
+}
+
+// Takes what the decoder has finished; with a sound's id, first makes sure that one is done.
+static void TakeDecodedSounds(unsigned int waitFor = 0) {
+    if (soundsPending == 0) return;
+    std::unique_lock<std::mutex> lock(soundMutex);
+    if (waitFor != 0) {
+        const auto queued = std::find_if(soundJobs.begin(), soundJobs.end(),
+                                         [waitFor](const SoundJob& job) { return job.id == waitFor; });
+        if (queued != soundJobs.end()) {
+            const SoundJob job = std::move(*queued);
+            soundJobs.erase(queued);
+            lock.unlock();
+            Mix_Chunk* chunk = DecodeSound(job);
+            lock.lock();
+            decodedSounds.push_back(DecodedSound{job.id, chunk});
+        } else {
+            soundDecoded.wait(lock, [waitFor] {
+                return std::any_of(decodedSounds.begin(), decodedSounds.end(),
+                                   [waitFor](const DecodedSound& decoded) { return decoded.id == waitFor; });
+            });
+        }
+    }
+    for (const DecodedSound& decoded : decodedSounds) {
+        LoadedSound& sound = sounds[decoded.id - 1];
+        sound.decoded = true;
+        if (sound.wanted) {
+            sound.chunk = decoded.chunk;
+        } else if (decoded.chunk != nullptr) {
+            Mix_FreeChunk(decoded.chunk);
+        }
+        --soundsPending;
+    }
+    decodedSounds.clear();
+}
+
+// Drops the sounds not yet decoded and waits for the one in hand, before the mixer closes.
+static void StopDecodingSounds() {
+    std::unique_lock<std::mutex> lock(soundMutex);
+    soundJobs.clear();
+    soundDecoded.wait(lock, [] { return !soundDecoderRunning; });
+    for (const DecodedSound& decoded : decodedSounds) {
+        if (decoded.chunk != nullptr) Mix_FreeChunk(decoded.chunk);
+    }
+    decodedSounds.clear();
+    soundsPending = 0;
+}
+
+// A sound that is there and decoded; a sound still decoding only when the caller waits for it.
+static LoadedSound* SoundOf(unsigned int id, bool waitForDecoding = false) {
+    if (id < 1 || id > sounds.size()) return nullptr;
+    LoadedSound& sound = sounds[id - 1];
+    if (!sound.decoded) TakeDecodedSounds(waitForDecoding && sound.wanted ? id : 0);
+    return sound.chunk != nullptr ? &sound : nullptr;
 }
 
 // Each sound owns a mixer channel, so asking whether a sound plays asks about that sound only.
+// A missing file is told at once and gives no sound; one that is there but cannot be decoded
+// says so when the decoder gets to it, and stays silent.
 Sound LoadSound(const char* fileName) {
     if (!audioOpen) {
         std::fprintf(stderr, "warning: cannot load %s: no audio device\n", fileName);
         return Sound{0};
     }
     SdlUploadPictures(false);  // the pictures decoded meanwhile, so their decoding goes on
-    Mix_Chunk* chunk = Mix_LoadWAV(SdlAssetPath(fileName).c_str());
-    if (chunk == nullptr) {
-        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, Mix_GetError());
+    TakeDecodedSounds();
+    SoundJob job{0, fileName, SdlAssetPath(fileName)};
+    SDL_RWops* file = SDL_RWFromFile(job.path.c_str(), "rb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
         return Sound{0};
     }
+    SDL_RWclose(file);
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the sound is decoded at once.
+    Mix_Chunk* chunk = DecodeSound(job);
+    if (chunk == nullptr) return Sound{0};
+#endif
     if (nextMixerChannel >= mixerChannels) mixerChannels = Mix_AllocateChannels(mixerChannels * 2);
-    sounds.push_back(LoadedSound{chunk, nextMixerChannel++, 1.0f});
+    sounds.push_back(LoadedSound{nullptr, nextMixerChannel++, 1.0f, false, true});
+    job.id = static_cast<unsigned int>(sounds.size());
+#ifdef __EMSCRIPTEN__
+    sounds.back().chunk = chunk;
+    sounds.back().decoded = true;
+    return Sound{job.id};
+#endif
+    ++soundsPending;
+    {
+        std::lock_guard<std::mutex> lock(soundMutex);
+        soundJobs.push_back(std::move(job));
+    }
+    if (windowShownOnce) StartSoundDecoder();
     return Sound{static_cast<unsigned int>(sounds.size())};
 }
 
 void UnloadSound(Sound sound) {
-    LoadedSound* loaded = SoundOf(sound.id);
-    if (loaded == nullptr) return;
-    Mix_HaltChannel(loaded->channel);
-    Mix_FreeChunk(loaded->chunk);
-    loaded->chunk = nullptr;
+    if (sound.id < 1 || sound.id > sounds.size()) return;
+    LoadedSound& loaded = sounds[sound.id - 1];
+    loaded.wanted = false;
+    if (!loaded.decoded) {
+        // Not begun: never decoded. In the helper's hands: freed once it is done.
+        std::lock_guard<std::mutex> lock(soundMutex);
+        const auto queued = std::find_if(soundJobs.begin(), soundJobs.end(),
+                                         [&sound](const SoundJob& job) { return job.id == sound.id; });
+        if (queued != soundJobs.end()) {
+            soundJobs.erase(queued);
+            loaded.decoded = true;
+            --soundsPending;
+        }
+        return;
+    }
+    if (loaded.chunk == nullptr) return;
+    Mix_HaltChannel(loaded.channel);
+    Mix_FreeChunk(loaded.chunk);
+    loaded.chunk = nullptr;
 }
 
 void PlaySound(Sound sound) {
-    LoadedSound* loaded = SoundOf(sound.id);
+    LoadedSound* loaded = SoundOf(sound.id, true);
     if (loaded == nullptr) return;
     Mix_PlayChannel(loaded->channel, loaded->chunk, 0);
 }
 
+// A sound still decoding has not been played, so it is not playing.
 bool IsSoundPlaying(Sound sound) {
     const LoadedSound* loaded = SoundOf(sound.id);
     return loaded != nullptr && Mix_Playing(loaded->channel) != 0 &&
            Mix_GetChunk(loaded->channel) == loaded->chunk;
 }
 
+// The volume belongs to the sound's channel, so one still decoding gets it all the same.
 void SetSoundVolume(Sound sound, float volume) {
-    const LoadedSound* loaded = SoundOf(sound.id);
-    if (loaded == nullptr) return;
-    Mix_Volume(loaded->channel, static_cast<int>(std::lround(Clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (sound.id < 1 || sound.id > sounds.size() || !sounds[sound.id - 1].wanted) return;
+    Mix_Volume(sounds[sound.id - 1].channel,
+               static_cast<int>(std::lround(Clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 // Kept but not applied: the game only ever asks for the natural pitch (1) or for 0, which is
 // ignored, so every sound plays at its natural pitch.
 void SetSoundPitch(Sound sound, float pitch) {
-    LoadedSound* loaded = SoundOf(sound.id);
-    if (loaded == nullptr || !(pitch > 0.0f)) return;
-    loaded->pitch = pitch;
+    if (sound.id < 1 || sound.id > sounds.size() || !(pitch > 0.0f)) return;
+    sounds[sound.id - 1].pitch = pitch;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Music
+// ---------------------------------------------------------------------------------------------
 
 static Mix_Music* MusicOf(unsigned int id) {
     return (id >= 1 && id <= musicStreams.size()) ? musicStreams[id - 1] : nullptr;

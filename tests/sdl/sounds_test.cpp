@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl_internal.h"
 #include "shell/assets.h"
 
 namespace {
@@ -208,6 +212,117 @@ TEST_F(SoundsTest, MusicSitsUnderTheEffects) {
         }
     }
     EXPECT_LT(loudestMusicRms, quietestEffectRms);
+}
+
+// Sounds decode on a helper thread once the window has shown its first frame, and on the
+// spot when played before. Either way a sound played the moment it is loaded, while the sounds
+// before it are still decoding, is heard whole: the first (the longest, likely in the helper's
+// hands) and the last (likely still waiting its turn).
+class SoundDecoding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        InitAudioDevice();
+    }
+    void TearDown() override { CloseAudioDevice(); }
+
+    // The bytes of the sound on the one channel playing now, or 0 when not exactly one plays.
+    static Uint32 PlayingBytes() {
+        const Mix_Chunk* playing = nullptr;
+        int count = 0;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (Mix_Playing(channel) == 0) continue;
+            playing = Mix_GetChunk(channel);
+            ++count;
+        }
+        return count == 1 && playing != nullptr ? playing->alen : 0;
+    }
+
+    static Uint32 WholeBytes(const char* file) {
+        return static_cast<Uint32>(Decode(file).samples.size() * sizeof(int16_t));
+    }
+};
+
+TEST_F(SoundDecoding, ASoundPlayedAsSoonAsItIsLoadedIsHeardWhole) {
+    // The longest first, so the helper is busy with it while the others wait.
+    std::vector<const char*> files = {"assets/wifdialoguepeak.mp3"};
+    for (const SoundEntry& e : SOUNDS) {
+        if (std::strcmp(e.file, files[0]) != 0) files.push_back(e.file);
+    }
+    for (const bool windowShown : {false, true}) {
+        SCOPED_TRACE(windowShown ? "once the window has shown" : "before the window shows");
+        if (windowShown) SdlHearWindowEvent(SDL_WINDOWEVENT_SHOWN);
+        for (const char* played : {files.front(), files.back()}) {
+            SCOPED_TRACE(played);
+            testing::internal::CaptureStderr();
+            std::vector<Sound> loaded;
+            for (const char* file : files) loaded.push_back(LoadSound(GamePath(file).c_str()));
+            // A moment for the helper to take up the first; the last is still waiting its turn.
+            if (windowShown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const Sound sound = loaded[played == files.front() ? 0 : loaded.size() - 1];
+            PlaySound(sound);
+            EXPECT_TRUE(IsSoundPlaying(sound));
+            EXPECT_EQ(PlayingBytes(), WholeBytes(played));
+            for (const Sound& s : loaded) UnloadSound(s);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        }
+    }
+}
+
+// A missing file is told at once and gives no sound. A file that is there but holds no sound
+// is told by the time it is played, once, and stays silent, without taking the place of the
+// sound loaded after it. Closing the device with sounds still decoding leaves nothing behind
+// for the next device's sounds.
+TEST_F(SoundDecoding, AFileThatIsNoSoundWarnsOnceAndStaysSilent) {
+    const std::string broken = (std::filesystem::temp_directory_path() / "indebt-not-a-sound.wav").string();
+    std::ofstream(broken) << "not a sound at all";
+    const std::string missing =
+        (std::filesystem::temp_directory_path() / "indebt-no-such-sound.wav").string();
+    std::filesystem::remove(missing);
+    const std::string good = GamePath("assets/select.wav");
+
+    for (const bool windowShown : {false, true}) {
+        SCOPED_TRACE(windowShown ? "once the window has shown" : "before the window shows");
+        if (windowShown) SdlHearWindowEvent(SDL_WINDOWEVENT_SHOWN);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSound(missing.c_str()).id, 0u);
+        const std::string atOnce = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(atOnce.find("warning: cannot load " + missing + ": "), 0u) << atOnce;
+        EXPECT_EQ(std::count(atOnce.begin(), atOnce.end(), '\n'), 1) << atOnce;
+
+        testing::internal::CaptureStderr();
+        const Sound noSound = LoadSound(broken.c_str());
+        const Sound sound = LoadSound(good.c_str());
+        PlaySound(noSound);
+        EXPECT_FALSE(IsSoundPlaying(noSound));
+        EXPECT_EQ(PlayingBytes(), 0u);
+        PlaySound(sound);
+        EXPECT_TRUE(IsSoundPlaying(sound));
+        EXPECT_EQ(PlayingBytes(), WholeBytes("assets/select.wav"));
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("warning: cannot load " + broken + ": "), 0u) << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+
+        // Closed with a long sound decoding and another waiting: the next device's sounds are
+        // their own, and nothing of the old ones turns up again.
+        testing::internal::CaptureStderr();
+        LoadSound(GamePath("assets/wifdialoguepeak.mp3").c_str());
+        LoadSound(GamePath("assets/ring.mp3").c_str());
+        CloseAudioDevice();
+        InitAudioDevice();
+        const char* const again[] = {"assets/select.wav", "assets/wifdialoguepeak.mp3", "assets/ring.mp3",
+                                     "assets/gunshot.wav"};
+        std::vector<Sound> reloaded;
+        for (const char* file : again) reloaded.push_back(LoadSound(GamePath(file).c_str()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // for anything left behind
+        for (size_t i = 0; i < reloaded.size(); ++i) {
+            PlaySound(reloaded[i]);
+            EXPECT_EQ(PlayingBytes(), WholeBytes(again[i])) << again[i];
+            UnloadSound(reloaded[i]);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    std::filesystem::remove(broken);
 }
 
 }  // namespace
