@@ -1,5 +1,7 @@
 // The floor: the least any SDL2 program showing our window must spend. It opens the same
-// 1280 x 800 window with the same renderer, paces at 24 frames per second by sleeping, and
+// 1280 x 800 window with SDL's own choice of renderer (OpenGL under X; with
+// INDEBT_FLOOR_SOFTWARE=1 in the environment, SDL's software renderer straight into the
+// window's pixels, as the game draws), paces at 24 frames per second by sleeping, and
 // draws the first DRAWN of the given pictures once per frame, nothing else: over the full
 // window, or into the rectangle named after an "@" (PICTURE.bmp@x,y,w,h; "box@x,y,w,h" is a
 // plain dark box, as behind a button or a line of text). The pictures after those are loaded
@@ -32,10 +34,14 @@ int main(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     const size_t drawn = static_cast<size_t>(std::atoi(argv[3]));
 
+    const char* software = std::getenv("INDEBT_FLOOR_SOFTWARE");
+    const bool inSoftware = software != nullptr && software[0] == '1';
+    if (inSoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Window* window = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800, 0);
     SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        inSoftware ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)
+                   : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     std::vector<Drawing> pictures;
     for (int i = 4; i < argc; ++i) {

@@ -187,6 +187,8 @@ floor_run() {  # NAME DRAWN PICTURE...: the floor holding these pictures, drawin
 assets="$root/build/game/assets"
 floor_run one 1 "$assets/bar.bmp"; floor_peak_one=$floor_peak
 floor_run two 2 "$assets/bar.bmp" "$assets/veryrealisticmap.bmp"; floor_peak_two=$floor_peak
+# The same through SDL's software renderer straight into the window's pixels, as the game draws.
+INDEBT_FLOOR_SOFTWARE=1 floor_run two_software 2 "$assets/bar.bmp" "$assets/veryrealisticmap.bmp"
 # Every picture of the game held, two drawn: what holding the whole catalogue costs by itself.
 all_pictures=()
 while IFS= read -r file; do all_pictures+=("$assets/${file#assets/}"); done < <(
@@ -198,6 +200,34 @@ floor_run title 6 "$assets/menu.bmp" "$assets/title.bmp@20,20,300,150" "$assets/
   "box@20,160,80,40" "box@120,160,80,40" "box@220,160,80,40"
 floor_run home 4 "$assets/bar.bmp" "$assets/standingmale1.bmp@206,337,200,300" "$assets/map.bmp@20,700,64,64" \
   "box@1030,20,250,60"
+
+# --- Start-up -----------------------------------------------------------------------------
+# Exec to the first frame on screen, STARTS times each, the game (at its title) and the floor
+# holding all 31 pictures taken in turn, so a passing load touches both alike.
+STARTS=${STARTS:-10}
+python3 scripts/e2e/vlm.py write "$game/savegame.vlm" sawWarning=1 health=100 debt=100000 cash=500 \
+  currentlocation=3 inv_count=0 loc_count=0 fullscreen=0
+: >"$work/starts_game"
+: >"$work/starts_floor"
+for _ in $(seq "$STARTS"); do
+  rm -f "$game/frame_log.txt"
+  started=$(date +%s%N)
+  (cd "$game" && exec ./indebt >>"$work/game.log" 2>&1) &
+  pid=$!
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  kill -TERM "$pid"; wait "$pid"
+  shown=$(awk '/first_present_unix_ns/ {print $2}' "$game/frame_log.txt")
+  echo $(( (shown - started) / 1000000 )) >>"$work/starts_game"
+  started=$(date +%s%N)
+  build/scripts/bench/indebt_floor 0.5 "$work/starts_floor_frames" 2 "$assets/bar.bmp" \
+    "$assets/veryrealisticmap.bmp" "${all_pictures[@]}"
+  shown=$(awk '/first_present_unix_ns/ {print $2}' "$work/starts_floor_frames")
+  echo $(( (shown - started) / 1000000 )) >>"$work/starts_floor"
+done
+cut -d' ' -f1 /proc/loadavg >"$work/starts_game.load"
 
 # --- Logic alone and saves ----------------------------------------------------------------
 build/scripts/bench/indebt_logic_bench --benchmark_format=json --benchmark_min_time=0.5 \
@@ -229,7 +259,8 @@ def mw(values):
 out = []
 p = out.append
 p(f"Measured over {secs} s per screen, under Xvfb with SDL's dummy audio driver, on this machine "
-  "(2 cores, no GPU: drawing is Mesa's software rasteriser).\n")
+  "(2 cores, no GPU: the game draws with SDL's software renderer, the floor through OpenGL, which is "
+  "Mesa's software rasteriser here).\n")
 gm, gw = mw(column("frames_game"))
 fm, fw = mw(column("frames_floor_one"))
 p("| Figure | Game | Floor | Target |")
@@ -255,8 +286,14 @@ p(f"| Peak resident memory, floor holding all 31 pictures too | {gp:.0f} MB | {f
 def floor_first(name):
     start = int(open(f"{work}/floor_start_{name}").read())
     return (int(open(f"{work}/floor_first_{name}").read()) - start) / 1e6
-p(f"| Exec to first presented frame (game: all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms "
+p(f"| Exec to first presented frame, one start (game: all assets loaded) | {(int(first_ns) - int(start_ns)) / 1e6:.0f} ms "
   f"| {floor_first('one'):.0f} ms (1 picture), {floor_first('all'):.0f} ms (all 31) | within 400 ms |")
+starts_game, starts_floor = column("starts_game"), column("starts_floor")
+load_starts = open(f"{work}/starts_game.load").read().strip()
+p(f"| Exec to first presented frame, median of {len(starts_game)} starts (fastest to slowest; load average "
+  f"{load_starts}) | {statistics.median(starts_game):.0f} ms ({min(starts_game):.0f} to {max(starts_game):.0f}) "
+  f"| {statistics.median(starts_floor):.0f} ms ({min(starts_floor):.0f} to {max(starts_floor):.0f}), all 31 pictures "
+  f"| within 150 ms of the floor |")
 save = {}
 for b in json.load(open(f"{work}/save.json"))["benchmarks"]:
     save[(b["run_name"].split("/")[0], b.get("aggregate_name", ""))] = b
@@ -335,6 +372,13 @@ for mode in ("window", "fullscreen"):
     p(f"| {mode}, {size} | {mean(f'cpu_{mode}_title'):.1f} % | {mean(f'cpu_{mode}_home'):.1f} % | "
       f"{mean(f'cpu_{mode}_work_shift'):.1f} % ({mean(f'cpu_{mode}_work_shift') / mean('cpu_floor_two'):.2f}) | "
       f"{statistics.median(frames):.3f} ms / {max(frames):.3f} ms | {load(f'cpu_{mode}_work_shift')} |")
+p("")
+p(f"The floor drawing the same two full-window pictures every frame through SDL's software renderer "
+  f"straight into the window's pixels, as the game draws, costs {mean('cpu_floor_two_software'):.1f} % "
+  f"(load average {load('cpu_floor_two_software')}): the ratios above are against SDL's own choice, OpenGL, "
+  f"which is what a program gets by default. Against this one the work shift's ratio is "
+  f"{mean('cpu_work_shift') / mean('cpu_floor_two_software'):.2f} and the heat streak's "
+  f"{mean('cpu_heat_streak') / mean('cpu_floor_two_software'):.2f}.")
 print("\n".join(out))
 EOF
 cat "$work/report.md"
