@@ -161,6 +161,35 @@ wait_exit() {
 # The value of KEY in the game folder's save file ("" when absent).
 save_value() { python3 "$E2E_DIR/vlm.py" get "$WORK/game/savegame.vlm" "$1" || true; }
 
+# Fails unless the save file holds KEY=WANT; WHAT says when it was read.
+expect_saved() {  # KEY WANT WHAT
+  local got
+  got=$(save_value "$1")
+  [ "$got" = "$2" ] || fail "$3: the save holds $1=$got, expected $2"
+}
+
+# One step of a long run, named in its output.
+step() { echo "-- $*"; }
+
+# The call takes as long as its two sounds; Space on its text then starts the game at work.
+# Presses Space and quick-saves once a second until the save says the game is at work; fails
+# (with a screenshot) when CALL_LIMIT_SECONDS pass first. WHO, if given, leads the failure.
+CALL_LIMIT_SECONDS=60
+space_until_at_work() {  # [WHO]
+  local started
+  started=$(date +%s)
+  while :; do
+    key space
+    quick_save
+    [ "$(save_value currentlocation)" = 1 ] && return 0
+    if [ $(($(date +%s) - started)) -ge $CALL_LIMIT_SECONDS ]; then
+      screenshot intro_stuck >/dev/null
+      fail "${1:+$1: }no intro text that Space would pass within ${CALL_LIMIT_SECONDS} s of the call"
+    fi
+    sleep 1
+  done
+}
+
 # Writes a save file into the game folder: save_file key=value ...
 save_file() { python3 "$E2E_DIR/vlm.py" write "$WORK/game/savegame.vlm" "$@"; }
 

@@ -5,16 +5,6 @@
 # credits and "Quit", each step read back from the save file.
 source "$(dirname "$0")/lib.sh" "$@"
 
-CALL_LIMIT_SECONDS=60
-
-step() { echo "-- $*"; }
-
-expect_saved() {  # KEY WANT WHAT
-  local got
-  got=$(save_value "$1")
-  [ "$got" = "$2" ] || fail "$3: the save holds $1=$got, expected $2"
-}
-
 # Tab N times, then Return.
 tab_click() {
   for _ in $(seq "$1"); do key Tab; done
@@ -56,14 +46,7 @@ shot=$(screenshot intro_call) || exit 1
 
 # --- The call: Space on the text starts the game at work.
 step "the call"
-started=$(date +%s)
-while :; do
-  key space
-  quick_save
-  [ "$(save_value currentlocation)" = 1 ] && break
-  [ $(($(date +%s) - started)) -lt $CALL_LIMIT_SECONDS ] || fail "the intro text never took Space"
-  sleep 1
-done
+space_until_at_work
 expect_saved debt 100000 "after the call"
 expect_saved cash 50 "after the call"
 

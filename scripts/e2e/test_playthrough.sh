@@ -5,18 +5,6 @@
 # Driven only with xdotool and SIGTERM; money is read back through F2 and the save file.
 source "$(dirname "$0")/lib.sh" "$@"
 
-CALL_LIMIT_SECONDS=60
-
-step() { echo "-- $*"; }
-
-saved() { save_value "$1"; }
-
-expect_saved() {  # KEY WANT WHAT
-  local got
-  got=$(saved "$1")
-  [ "$got" = "$2" ] || fail "$3: the save holds $1=$got, expected $2"
-}
-
 travel() {  # X Y ID NAME
   click "${MAP_ICON[@]}"
   click "$1" "$2"
@@ -27,7 +15,7 @@ travel() {  # X Y ID NAME
 
 cash_now() {
   quick_save
-  saved cash
+  save_value cash
 }
 
 # --- 1. First start: the question comes before any window; Return accepts it.
@@ -54,14 +42,7 @@ step "intro call"
 key space
 quick_save
 expect_saved currentlocation 0 "Space during the ring"
-started=$(date +%s)
-while :; do
-  key space
-  quick_save
-  [ "$(saved currentlocation)" = 1 ] && break
-  [ $(($(date +%s) - started)) -lt $CALL_LIMIT_SECONDS ] || fail "the intro text never took Space"
-  sleep 1
-done
+space_until_at_work
 expect_saved debt 100000 "after the intro"
 expect_saved cash 50 "after the intro"
 expect_saved sawWarning 1 "after the intro"
@@ -134,8 +115,8 @@ echo "   $cash -> $after"
 
 step "home: the collector and the door"
 travel "${TO_HOME[@]}" 3 home
-debt=$(saved debt)
-cash=$(saved cash)
+debt=$(save_value debt)
+cash=$(save_value cash)
 click "${DEBT_COLLECTOR[@]}"
 quick_save
 expect_saved cash 0 "after paying the collector"

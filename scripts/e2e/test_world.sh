@@ -4,8 +4,6 @@
 # A screenshot of each screen stays in the test's folder when something fails.
 source "$(dirname "$0")/lib.sh" "$@"
 
-CALL_LIMIT_SECONDS=60
-
 # The map's destinations in its own order: centre point, location id, name.
 DESTINATIONS=(
   "35 18 7 kult"
@@ -15,12 +13,6 @@ DESTINATIONS=(
   "855 605 3 home"
   "1150 681 4 alley"
 )
-
-expect_saved() {
-  local key=$1 want=$2 got
-  got=$(save_value "$key")
-  [ "$got" = "$want" ] || fail "$3: the save file holds $key=$got, expected $want"
-}
 
 # --- A player who has answered the warning but never passed the intro.
 new_game_folder
@@ -38,17 +30,7 @@ expect_saved currentlocation 0 "Space during the ring"
 expect_saved debt 0 "Space during the ring"
 
 # The call takes as long as its two sounds; Space on the text starts the game at work.
-started=$(date +%s)
-while :; do
-  key space
-  quick_save
-  [ "$(save_value currentlocation)" = "1" ] && break
-  [ $(($(date +%s) - started)) -lt $CALL_LIMIT_SECONDS ] || {
-    screenshot intro_stuck >/dev/null
-    fail "no intro text that Space would pass within ${CALL_LIMIT_SECONDS} s of the call"
-  }
-  sleep 1
-done
+space_until_at_work
 expect_saved debt 100000 "after Space"
 expect_saved cash 50 "after Space"
 expect_saved health 100 "after Space"
