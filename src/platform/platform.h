@@ -118,7 +118,9 @@ void UseGameFolders();
 // Window and frame pacing
 // ---------------------------------------------------------------------------------------------
 
-// Before InitWindow: FLAG_VSYNC_HINT asks for vsync, FLAG_FULLSCREEN_MODE opens fullscreen.
+// Before InitWindow: FLAG_VSYNC_HINT asks for vsync, FLAG_FULLSCREEN_MODE opens fullscreen. The
+// desktop hands the window only its changed pixels, which has no vsync to ask for (a compositing
+// desktop shows them at its own vsync); a page takes the hint.
 void SetConfigFlags(unsigned int flags);
 // The game draws a width x height picture; the resizable window shows it scaled to fit.
 void InitWindow(int width, int height, const char* title);

@@ -31,7 +31,7 @@ static SDL_Surface* staging = nullptr;
 static bool toldNoWindowPixels = false;
 static std::vector<SDL_Rect> updated;
 
-bool SdlCreatePicture(int width, int height, bool) {
+bool SdlCreatePicture(int width, int height, bool) {  // no vsync for the window's own pixels
     // X and Windows hand SDL the window's pixels at once; left to itself SDL would go through
     // OpenGL to fill them, and push the whole window through it at every change. Elsewhere
     // (Wayland) OpenGL is the only way in.
