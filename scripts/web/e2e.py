@@ -571,10 +571,20 @@ def touch_run(site):
     game = GamePage(driver, work, logs)
     try:
         browser.cdp(driver, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # First a touch screen whose main pointer is a mouse's, as a laptop's: the Space key
+        # comes with the first touch. A phone's, the finger the main pointer, is seen at the end.
+        laptop = browser.cdp(driver, "Page.addScriptToEvaluateOnNewDocument", source="""
+            const realMatchMedia = window.matchMedia;
+            window.matchMedia = function(query) {
+              return realMatchMedia.call(window, query.replace('pointer: coarse', 'pointer: none'));
+            };""")["identifier"]
         game.open(site.url + "index.html")
         wait_for_question("web-touch-question")
+        if page_boxes()["space"]:
+            fail("a touch screen that was not touched yet, its main pointer a mouse, has the Space key")
         game.tap(*YES)
         wait_for_title("web-touch-title")
+        space_key_placed("after the first touch")
         game.tap(*PLAY)
         sleep(0.5)
 
@@ -655,6 +665,12 @@ def touch_run(site):
         wait_for(5, "the refused save never reached IndexedDB once it worked again",
                  lambda: (saved_values().get("currentlocation") == str(CASINO), f"the store holds {saved_values()}"))
         print("   said once, and stored at a later frame without another F2")
+
+        begin("a phone, its main pointer a finger: the Space key from the start, before a touch")
+        browser.cdp(driver, "Page.removeScriptToEvaluateOnNewDocument", identifier=laptop)
+        game.reload()
+        wait_for_title("web-touch-phone-title")
+        space_key_placed("on a phone before a touch")
         game.collect()
     finally:
         browser.close(driver)
