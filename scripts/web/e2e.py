@@ -10,9 +10,10 @@ browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
   against the desktop's; the same steps as the desktop half, a reload, then travel and a job,
   and the visit ended by closing the tab, then by closing the whole browser, each time the next
   visit finding the same place and money without a question; the fullscreen button, F11 and
-  the browser leaving fullscreen by itself;
-- the page on its own site with touch only: taps, a held finger, no scrolling or zooming, the
-  picture's shape in portrait; IndexedDB made to fail and the log saying so;
+  the browser leaving fullscreen by itself; no touch Space key for a mouse-and-keyboard player;
+- the page on its own site with touch only: taps, the call and one tap on the page's Space key
+  to work with no key pressed, a held finger, no scrolling or zooming, the picture's shape and
+  the Space key beside it in portrait and landscape; IndexedDB made to fail and the log saying so;
 - "No" in a fresh profile.
 Every step names itself; a failing one says what it saw and leaves its picture in WORK_DIR."""
 
@@ -60,8 +61,10 @@ LINK_LATENCY_MS = 40
 QUESTION_AFTER_FIRST_BYTE_SECONDS = 10
 MOST_BYTES = 12_000_000
 HELD_SECONDS = 2
+# The on-screen Space key of a touch player: at least a thumb's width each way, CSS pixels.
+THUMB = 44
 # Screens of the docs that the page must show alike: (picture, what leads there).
-DOCS_SCREENS = {"title": "01-title.png", "work": "05-work.png"}
+DOCS_SCREENS = {"title": "01-title.png", "intro text": "04-intro-text.png", "work": "05-work.png"}
 PORTAL_PATH = "games/in-debt/"
 
 dist, zip_path, work, desktop_title, desktop_assets, docs_shots = sys.argv[1:7]
@@ -200,6 +203,57 @@ def tommys_job(touch=False):
     if after < before + 2:
         fail(f"Tommy's job paid nothing: cash {before} before, {after} after")
     return before, after
+
+
+def page_boxes():
+    """The places of the page's canvas, fullscreen button and touch keys (their bar, and Space)
+    in the game's document, CSS pixels; None for one that is not shown."""
+    return game.run("""
+        const place = id => {
+          const e = document.getElementById(id);
+          if (!e) return null;
+          const r = e.getBoundingClientRect();
+          return r.width && r.height ? {x: r.left, y: r.top, width: r.width, height: r.height} : null;
+        };
+        return {canvas: place('canvas'), fullscreen: place('fullscreen'), bar: place('touchkeys'),
+                space: place('space'), view: {x: 0, y: 0, width: innerWidth, height: innerHeight}};""")
+
+
+def overlap(a, b):
+    return (a["x"] < b["x"] + b["width"] - 0.5 and b["x"] < a["x"] + a["width"] - 0.5
+            and a["y"] < b["y"] + b["height"] - 0.5 and b["y"] < a["y"] + a["height"] - 0.5)
+
+
+def inside(a, b):
+    return (a["x"] >= b["x"] - 0.5 and a["y"] >= b["y"] - 0.5 and a["x"] + a["width"] <= b["x"] + b["width"] + 0.5
+            and a["y"] + a["height"] <= b["y"] + b["height"] + 0.5)
+
+
+def space_key_placed(where):
+    """The touch player's Space key is shown, thumb-sized, in the window, and clear of the
+    picture and of the fullscreen button; returns the boxes."""
+    boxes = page_boxes()
+    space = boxes["space"]
+    if not space:
+        fail(f"{where}: no Space key on the page for a touch player")
+    if space["width"] < THUMB or space["height"] < THUMB:
+        fail(f"{where}: the Space key is {space['width']:.0f} x {space['height']:.0f}, too small for a thumb")
+    if not inside(space, boxes["view"]):
+        fail(f"{where}: the Space key {space} is not all in the window {boxes['view']}")
+    for other in ("canvas", "fullscreen"):
+        if boxes[other] and overlap(space, boxes[other]):
+            fail(f"{where}: the Space key {space} covers the {other} {boxes[other]}")
+    return boxes
+
+
+def tap_space_key():
+    """A finger on the page's Space key and off it again."""
+    space = page_boxes()["space"]
+    x, y = space["x"] + space["width"] / 2, space["y"] + space["height"] / 2
+    game.touch("touchStart", [(x, y)])
+    sleep(0.15)
+    game.touch("touchEnd", [])
+    sleep(0.2)
 
 
 def intro_to_work():
@@ -411,6 +465,8 @@ def portal_run():
         apart = wait_for_screen("web-title-docs", os.path.join(docs_shots, DOCS_SCREENS["title"]),
                                 "the title screen is not the one in the docs")
         print(f"   difference from docs/screenshots: {apart:.4f}")
+        if page_boxes()["space"]:
+            fail("the page shows its touch Space key to a mouse-and-keyboard player")
 
         begin("Play, the intro skipped with Space once its text shows")
         intro_to_work()
@@ -515,19 +571,42 @@ def touch_run(site):
     game = GamePage(driver, work, logs)
     try:
         browser.cdp(driver, "Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # First a touch screen whose main pointer is a mouse's, as a laptop's: the Space key
+        # comes with the first touch. A phone's, the finger the main pointer, is seen at the end.
+        laptop = browser.cdp(driver, "Page.addScriptToEvaluateOnNewDocument", source="""
+            const realMatchMedia = window.matchMedia;
+            window.matchMedia = function(query) {
+              return realMatchMedia.call(window, query.replace('pointer: coarse', 'pointer: none'));
+            };""")["identifier"]
         game.open(site.url + "index.html")
         wait_for_question("web-touch-question")
+        if page_boxes()["space"]:
+            fail("a touch screen that was not touched yet, its main pointer a mouse, has the Space key")
         game.tap(*YES)
         wait_for_title("web-touch-title")
+        space_key_placed("after the first touch")
         game.tap(*PLAY)
         sleep(0.5)
 
-        def left_intro():
-            game.key("Space")
-            game.key("F2")
-            values = saved_values()
-            return values.get("currentlocation") == str(WORK), f"currentlocation={values.get('currentlocation')}"
-        wait_for(INTRO_SECONDS, "Space never left the intro for work", left_intro)
+        begin("touch: the call, then one tap on the page's Space key leads to work, no key pressed")
+        space_key_placed("at 1280 x 800")
+        apart = wait_for_screen("web-touch-intro-text", os.path.join(docs_shots, DOCS_SCREENS["intro text"]),
+                                "the intro's text never showed", INTRO_SECONDS)
+        print(f"   the intro's text, against docs/screenshots: {apart:.4f}")
+        tap_space_key()
+        apart = wait_for_screen("web-touch-work", os.path.join(docs_shots, DOCS_SCREENS["work"]),
+                                "a tap on the Space key did not lead from the intro's text to work", 10)
+        values = save_until(5, "the save does not say work", lambda v: v.get("currentlocation") == str(WORK))
+        if values.get("cash") != "50":
+            fail(f"the new game's money is not there after the Space key: {values}")
+        focused = game.run("return document.activeElement && document.activeElement.id;")
+        if focused == "space":
+            fail("the Space key kept the focus, where a real Space would press it again")
+        still = page_is_still()
+        if still != {"scrollX": 0, "scrollY": 0, "scale": 1, "pageX": 0, "pageY": 0}:
+            fail(f"the page moved under the Space key: {still}")
+        print(f"   at work with cash {values['cash']} (work against docs/screenshots: {apart:.4f}); "
+              f"the focus on {focused}")
         travel(TO_KULT, KULT, touch=True)
         before, after = tommys_job(touch=True)
         print(f"   the held finger earned {after - before}")
@@ -553,17 +632,21 @@ def touch_run(site):
         if not menu:
             fail("a long press would open the browser's menu over the game")
 
-        begin("portrait and landscape: the picture keeps its shape and fits")
+        begin("portrait and landscape: the picture keeps its shape and fits, the Space key beside it")
         for width, height in ((390, 844), (844, 390), (1280, 800)):
             browser.viewport(driver, width, height, mobile=True)
             sleep(0.5)
-            box = game.canvas_box()
+            boxes = space_key_placed(f"at {width} x {height}")
+            box, bar = boxes["canvas"], boxes["bar"]
             shape = box["width"] / box["height"]
-            fits = (box["x"] >= -0.5 and box["y"] >= -0.5 and box["x"] + box["width"] <= width + 0.5
-                    and box["y"] + box["height"] <= height + 0.5)
-            fills = abs(box["width"] - width) < 1 or abs(box["height"] - height) < 1
+            fits = inside(box, boxes["view"]) and inside(bar, boxes["view"]) and not overlap(box, bar)
+            # The picture takes all the room the keys' bar leaves, across or down: the bar lies
+            # below it when it is as wide as the window, at its side otherwise.
+            below = abs(bar["width"] - width) < 1
+            room = (width, height - bar["height"]) if below else (width - bar["width"], height)
+            fills = abs(box["width"] - room[0]) < 1 or abs(box["height"] - room[1]) < 1
             if abs(shape - 1.6) > 0.01 or not fits or not fills:
-                fail(f"at {width} x {height} the picture is {box}")
+                fail(f"at {width} x {height} the picture is {box}, the keys' bar {bar}")
         browser.viewport(driver)
 
         begin("IndexedDB refusing a save: the log says so, the next frame tries again")
@@ -582,6 +665,12 @@ def touch_run(site):
         wait_for(5, "the refused save never reached IndexedDB once it worked again",
                  lambda: (saved_values().get("currentlocation") == str(CASINO), f"the store holds {saved_values()}"))
         print("   said once, and stored at a later frame without another F2")
+
+        begin("a phone, its main pointer a finger: the Space key from the start, before a touch")
+        browser.cdp(driver, "Page.removeScriptToEvaluateOnNewDocument", identifier=laptop)
+        game.reload()
+        wait_for_title("web-touch-phone-title")
+        space_key_placed("on a phone before a touch")
         game.collect()
     finally:
         browser.close(driver)

@@ -131,15 +131,20 @@ class GamePage:
             sleep(0.2)
 
     def shot(self, name, box=None):
-        """The canvas (or box, in top-page CSS pixels) as a PNG in the shot folder; its path."""
+        """The canvas (or box, in top-page CSS pixels) as a PNG in the shot folder; its path.
+        The canvas comes in game pixels, 1280 x 800, however large the page shows it."""
         path = os.path.join(self.shot_dir, f"{name}.png")
+        canvas = box is None
         box = box or self.canvas_box()
         params = {"format": "png"}
         if box:
-            params["clip"] = dict(box, scale=1)
+            params["clip"] = dict(box, scale=GAME_WIDTH / box["width"] if canvas else 1)
         data = browser.cdp(self.driver, "Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
+        if canvas and box and (box["width"], box["height"]) != (GAME_WIDTH, GAME_HEIGHT):
+            # The scaled capture may be a pixel off either way.
+            subprocess.run(["mogrify", "-resize", f"{GAME_WIDTH}x{GAME_HEIGHT}!", path], check=True)
         return path
 
     def text(self):
