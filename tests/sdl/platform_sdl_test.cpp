@@ -213,7 +213,9 @@ TEST_F(SdlPlatformTest, DrawingReachesTheScreenshot) {
     for (int x = 1150; x < 1230; ++x) {
         const Pixel p = PixelAt(shot, x, 100 + 8);
         const bool ink = !(p.r == 0 && p.g == 0 && p.b == 200);
-        if (ink) EXPECT_TRUE(p.r == 0 && p.g == 255 && p.b == 255) << "cyan text at x " << x;
+        if (ink) {
+            EXPECT_TRUE(p.r == 0 && p.g == 255 && p.b == 255) << "cyan text at x " << x;
+        }
         if (ink && !inLetter) ++letters;
         inLetter = ink;
     }
