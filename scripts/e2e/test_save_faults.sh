@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The ways a player's progress could go missing, each tried with the real game on the real file
-# system: a quick load that fails for a moment, a save kept through a link into a synced folder
-# (and that link pointing nowhere), a FIFO in place of the save or the settings, a full disk as
-# the window closes, and an installed game whose data folder cannot be had. Run as root: the
+# system: F3 before any save, a quick load that fails for a moment, a save kept through a link
+# into a synced folder (and that link pointing nowhere), a FIFO in place of the save or the
+# settings, a full disk as the window closes, and an installed game whose data folder cannot be
+# had. Run as root: the
 # full disk is a small tmpfs, and the user with no home is another user id.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -46,6 +47,24 @@ close_put_off() {
 
 is_fifo() { [ -p "$1" ]; }
 
+# --- F3 before any save keeps the first-run answer --------------------------------------------
+
+step "F3 right after the first-run question"
+new_game_folder
+start_game --no-wait
+box=$(find_box 10)
+[ -n "$box" ] || fail_asking "no question on a first start"
+answer_yes "$box"
+wait_for_window
+key F3
+sleep 0.3
+close_game
+expect_saved sawWarning 1 "closing after F3 before any save"
+start_game --no-wait
+window_opens || fail "the start after F3 ended before its window opened"
+[ -z "$(find_box 0)" ] || fail_asking "the question came back after F3 before any save"
+close_game
+
 # --- A quick load that fails for a moment locks no save out -----------------------------------
 
 step "a failed F3 with the record read from the file"
@@ -82,8 +101,9 @@ close_game
 [ -L "$SAVE" ] || fail "closing replaced the link with a file"
 [ "$(python3 "$E2E_DIR/vlm.py" get "$WORK/sync/savegame.vlm" currentlocation)" = 6 ] ||
   fail "closing did not save through the link"
-[ -z "$(ls "$WORK/game" | grep -v -x -e indebt -e assets -e savegame.vlm -e 'screenshot.*')" ] ||
-  fail "files were left beside the link: $(ls "$WORK/game")"
+left=$(find "$WORK/game/" -mindepth 1 -maxdepth 1 -not -name indebt -not -name assets -not -name savegame.vlm \
+  -not -name 'screenshot*')
+[ -z "$left" ] || fail "files were left beside the link: $left"
 
 step "a link that points nowhere yet"
 cp "$WORK/sync/savegame.vlm" "$WORK/synced.vlm"
@@ -240,4 +260,4 @@ no_folder "XDG_DATA_HOME unusable" "/proc/indebt-data/indebt wanted, but /proc/i
 no_folder "no HOME and no home" "HOME is not set and the system names no home folder" \
   setpriv --reuid=54321 --regid=54321 --clear-groups
 
-pass "a failed F3 locked no save out; a save behind a link was written through it and a link to nowhere left alone; FIFOs for the save and the settings did not hold the start up; a full disk put the first close off and the second saved once space was freed; the installed game followed XDG_DATA_HOME and, with no folder, saved nothing anywhere and said which folder it wanted"
+pass "F3 before any save kept the first-run answer; a failed F3 locked no save out; a save behind a link was written through it and a link to nowhere left alone; FIFOs for the save and the settings did not hold the start up; a full disk put the first close off and the second saved once space was freed; the installed game followed XDG_DATA_HOME and, with no folder, saved nothing anywhere and said which folder it wanted"
