@@ -5,7 +5,9 @@
 # normal user and under this X server, the menu entry's Exec line starts the game: the first-run
 # question, F2 writing ~/.local/share/indebt/savegame.vlm with the bytes the game run from its
 # own folder writes, F12's screenshot beside it, nothing written under /usr, a second start
-# without the question; and apt-get remove leaves the player's save where it is.
+# without the question, one with HOME unset that finds the same save, one whose data folder
+# cannot be made and that writes nothing anywhere; and apt-get remove leaves the player's save
+# where it is.
 # Needs root (debootstrap, chroot, mounts).
 source "$(dirname "$0")/lib.sh"
 
@@ -129,6 +131,49 @@ start_installed
 window_opens || fail "the second start ended before its window opened"
 [ -z "$(find_box 0)" ] || fail "the question came back on the second start"
 close_game
+
+# --- Started from another folder with HOME unset, and with a data folder that cannot be made ---
+
+# The player's environment less HOME, or with XDG_DATA_HOME set, started in /tmp.
+start_elsewhere() {
+  (cd "$CHROOT/tmp" && exec chroot --userspec="$PLAYER:$PLAYER" "$CHROOT" env -i \
+    PATH=/usr/local/bin:/usr/bin:/bin:/usr/games USER=$PLAYER LANG=C.UTF-8 "$@" \
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy sh -c "cd /tmp && exec indebt" >"$WORK/elsewhere.log" 2>&1) &
+  GAME_PID=$!
+}
+nothing_in_tmp() {
+  local left
+  left=$(find "$CHROOT/tmp" -mindepth 1 -newer "$WORK/installed.mark" -not -name "$(basename "$DEB")")
+  [ -z "$left" ] || fail "$1: the game wrote where it was started: $left"
+}
+
+# With HOME unset the home folder comes from the user database: the same save, no question.
+start_elsewhere
+window_opens || fail "with HOME unset the game ended before its window opened: $(cat "$WORK/elsewhere.log")"
+[ -z "$(find_box 0)" ] || fail_asking "with HOME unset the question came back: the save was not found"
+screenshot home-unset >/dev/null || exit 1
+close_game
+nothing_in_tmp "HOME unset"
+
+# A data folder that cannot be made: one line says which and why, the question is asked (no
+# save can be found), F2 fails, the first close is put off, and nothing is written anywhere.
+touch "$WORK/no-folder.mark"
+start_elsewhere HOME=/home/$PLAYER XDG_DATA_HOME=/proc/indebt-data
+box=$(find_box 10)
+[ -n "$box" ] || fail_asking "no question with a data folder that cannot be made"
+answer_yes "$box"
+window_opens || fail "the game ended before its window opened: $(cat "$WORK/elsewhere.log")"
+key F2
+kill -TERM "$GAME_PID"
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "with no data folder the first close ended the game without a word"
+close_game
+nothing_in_tmp "no data folder"
+written=$(find "$CHROOT/home" "$CHROOT/tmp" -newer "$WORK/no-folder.mark" -not -type d 2>/dev/null)
+[ -z "$written" ] || fail "with no data folder the game wrote: $written"
+line=$(grep "no folder for saves" "$WORK/elsewhere.log")
+grep -q -F "/proc/indebt-data/indebt" <<<"$line" || fail "the start did not say which folder it wanted: $(cat "$WORK/elsewhere.log")"
+echo "with no data folder: $line"
 
 # --- The same save from the game run from its own folder --------------------------------------
 

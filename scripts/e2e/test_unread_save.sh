@@ -1,8 +1,8 @@
 # A save file that is there but cannot be read when the game starts (a lock, a file a sync
 # client has not fetched yet, a passing disk error; played here by a folder standing in its
 # place, which even root cannot read as a file) and readable again while the game runs: the
-# game asks the first-run question again, but neither F2 nor closing the window replaces the
-# old progress, and the next start finds it and asks nothing.
+# game asks the first-run question again, but neither F2 nor closing the window (twice, as the
+# first close is put off) replaces the old progress, and the next start finds it and asks nothing.
 source "$(dirname "$0")/lib.sh" "$@"
 
 SAVE="$WORK/game/savegame.vlm"
@@ -34,6 +34,11 @@ screenshot playing >/dev/null
 key F2
 sleep 0.5
 cmp -s "$WORK/before.vlm" "$SAVE" || fail "F2 replaced the save it could not read: $(save_hex)"
+# The answer to the question cannot be saved over that file: the first close is put off, the
+# second leaves.
+kill -TERM "$GAME_PID"
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "the first close ended the game with its answer unsaved"
 close_game
 cmp -s "$WORK/before.vlm" "$SAVE" || fail "closing replaced the save it could not read: $(save_hex)"
 [ -e "$SAVE.tmp" ] && fail "a temporary save file was left behind"

@@ -111,8 +111,10 @@ enum ConfigFlags {
 
 // Called by main before anything is read: makes the folder for the player's files (save,
 // screenshots) the working folder and finds the assets. Beside the executable when it runs
-// from a writable folder of its own, else a per-user folder and the installed assets.
-void UseGameFolders();
+// from a writable folder of its own, else a per-user folder and the installed assets. False
+// when there is no folder for the player's files (said on the standard error): then nothing
+// may be written, as the working folder is no place any start looks in.
+bool UseGameFolders();
 
 // ---------------------------------------------------------------------------------------------
 // Window and frame pacing
@@ -129,6 +131,7 @@ void CloseWindow();
 void ToggleFullscreen();  // desktop fullscreen and back
 bool IsWindowFullscreen();
 bool WindowShouldClose();    // close button, SIGINT/SIGTERM, or the exit key
+void KeepWindowOpen();       // a close asked for so far is set aside; the next one is new
 void SetExitKey(int key);    // KEY_NULL: no key closes the window
 void SetTargetFPS(int fps);  // EndDrawing sleeps out the rest of each frame
 int GetScreenWidth();        // the picture's, whatever the window's size

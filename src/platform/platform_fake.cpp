@@ -244,6 +244,7 @@ bool WindowShouldClose() {
     const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;
     return state.closeRequested || exitKey;
 }
+void KeepWindowOpen() { state.closeRequested = false; }
 void SetExitKey(int key) { state.exitKey = key; }
 void SetTargetFPS(int) {}
 int GetScreenWidth() { return state.screenWidth; }

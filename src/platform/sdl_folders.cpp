@@ -1,13 +1,16 @@
 // The SDL layer's choice of the game's two folders: the one the player's files go into (the
-// save, its .bak, the screenshots; the working folder from then on) and the one the assets are
-// read from.
+// save, its .bak, the sound settings, the screenshots; the working folder from then on) and the
+// one the assets are read from.
 //
 // A game run from a folder of its own (build/game, an unpacked Windows zip) keeps everything
 // beside the executable, as it always has: that is the case when the executable's folder holds
 // assets/, may be written, and is not under /usr. Any other game is an installed one: it reads
 // the assets beside the executable or else where Debian's layout for games puts them
-// (/usr/games/indebt reads /usr/share/games/indebt/assets), and keeps the player's files in
-// SDL's per-user folder, $XDG_DATA_HOME/indebt (~/.local/share/indebt) or %APPDATA%\indebt.
+// (/usr/games/indebt reads /usr/share/games/indebt/assets), and keeps the player's files in a
+// per-user folder: on Windows SDL's %APPDATA%\indebt; elsewhere $XDG_DATA_HOME/indebt as the XDG
+// Base Directory specification has it (an empty or relative XDG_DATA_HOME counts as unset, and
+// then ~/.local/share/indebt). An installed game that cannot have that folder saves nothing at
+// all: anywhere else, such as the folder it was started from, no later start would look.
 #ifdef _WIN32
 // Only the file calls: Windows' drawing and window headers would clash with the platform's
 // Rectangle and DrawText.
@@ -17,11 +20,15 @@
 #define NOUSER
 #include <windows.h>
 #else
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "sdl_internal.h"
@@ -33,6 +40,7 @@ static const char* const INSTALLED_DATA_FROM_EXECUTABLE = "../share/games/indebt
 static const char* const INSTALLED_PREFIX = "/usr/";
 
 static std::string assetRoot;  // put before relative asset names; empty: the working folder
+bool sdlPlayerFolderMissing = false;
 
 #ifdef _WIN32
 // Windows' own calls take UTF-16, where SDL's paths are UTF-8.
@@ -76,12 +84,83 @@ static bool IsPortable(const std::string& executableFolder) {
            executableFolder.rfind(INSTALLED_PREFIX, 0) != 0;
 }
 
-void UseGameFolders() {
+// The installed game's folder for the player's files, made when missing and entered. False,
+// with the folder it wanted and why it cannot have it, when there is none.
+#ifdef _WIN32
+static bool EnterPlayerFolder(std::string& wanted, std::string& why) {
+    const char* appData = SDL_getenv("APPDATA");
+    wanted = std::string(appData != nullptr ? appData : "%APPDATA%") + "\\" + PER_USER_FOLDER;
+    char* folder = SDL_GetPrefPath("", PER_USER_FOLDER);
+    if (folder == nullptr) {
+        why = SDL_GetError();
+        return false;
+    }
+    wanted = folder;
+    SDL_free(folder);
+    if (EnterFolder(wanted)) return true;
+    why = "it cannot be entered";
+    return false;
+}
+#else
+static bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// HOME, or where the system's user database puts this user's home when HOME is not set, as a
+// login shell would; empty when neither names a folder.
+static std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) return home;
+    const passwd* user = getpwuid(getuid());
+    if (user != nullptr && IsAbsolute(user->pw_dir)) return user->pw_dir;
+    return std::string();
+}
+
+// Makes each missing folder of path from the one after `from` on, readable by the player
+// alone; false, with the reason, at the first that cannot be made.
+static bool MakeFolders(const std::string& path, size_t from, std::string& why) {
+    for (size_t end = path.find('/', from + 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = part + " cannot be made: " + std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+static bool EnterPlayerFolder(std::string& wanted, std::string& why) {
+    // $XDG_DATA_HOME/indebt, made with any folder above it that is missing.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    size_t madeFrom = 0;
+    if (IsAbsolute(dataHome)) {
+        wanted = std::string(dataHome) + "/" + PER_USER_FOLDER;
+    } else {
+        // ~/.local/share/indebt, made below a home folder that must be there already.
+        const std::string home = HomeFolder();
+        if (home.empty()) {
+            wanted = std::string("~/.local/share/") + PER_USER_FOLDER;
+            why = "HOME is not set and the system names no home folder for this user";
+            return false;
+        }
+        wanted = home + "/.local/share/" + PER_USER_FOLDER;
+        madeFrom = home.size();
+        if (!IsFolder(home)) {
+            why = "the home folder " + home + " is not there";
+            return false;
+        }
+    }
+    if (!MakeFolders(wanted, madeFrom, why)) return false;
+    if (EnterFolder(wanted)) return true;
+    why = std::string("it cannot be entered: ") + std::strerror(errno);
+    return false;
+}
+#endif
+
+bool UseGameFolders() {
     char* base = SDL_GetBasePath();
     if (base == nullptr) {
         std::fprintf(stderr, "warning: cannot tell the program's folder (%s); using the working folder\n",
                      SDL_GetError());
-        return;
+        return true;
     }
     const std::string executableFolder = base;
     SDL_free(base);
@@ -89,18 +168,19 @@ void UseGameFolders() {
     if (IsPortable(executableFolder)) {
         if (!EnterFolder(executableFolder))
             std::fprintf(stderr, "warning: cannot enter %s\n", executableFolder.c_str());
-        return;
+        return true;
     }
 
     assetRoot = IsFolder(executableFolder + "assets") ? executableFolder
                                                       : executableFolder + INSTALLED_DATA_FROM_EXECUTABLE;
-    // Made on the first start. Without it the saves fail and the game says so, as with any
-    // folder it cannot write.
-    char* player = SDL_GetPrefPath("", PER_USER_FOLDER);
-    if (player == nullptr || !EnterFolder(player))
-        std::fprintf(stderr, "warning: cannot make the folder for saves and screenshots: %s\n",
-                     player == nullptr ? SDL_GetError() : player);
-    SDL_free(player);
+    std::string wanted;
+    std::string why;
+    if (EnterPlayerFolder(wanted, why)) return true;
+    std::fprintf(stderr,
+                 "warning: no folder for saves and screenshots: %s wanted, but %s; nothing will be saved\n",
+                 wanted.c_str(), why.c_str());
+    sdlPlayerFolderMissing = true;
+    return false;
 }
 
 std::string SdlAssetPath(const char* fileName) {

@@ -51,6 +51,8 @@ Vector2 SdlWindowPointToPicture(int x, int y);
 // A file of the assets, named relative to the game's folder, as the program opens it
 // (sdl_folders.cpp).
 std::string SdlAssetPath(const char* fileName);
+// No folder for the player's files could be had: nothing is written (sdl_folders.cpp).
+extern bool sdlPlayerFolderMissing;
 
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;

@@ -257,6 +257,8 @@ bool WindowShouldClose() {
     return exitKey != KEY_NULL && IsKeyPressed(exitKey);
 }
 
+void KeepWindowOpen() { sdlQuitRequested = false; }
+
 void SetExitKey(int key) { exitKey = key; }
 
 void SetTargetFPS(int fps) {
@@ -341,6 +343,10 @@ void SdlRedrawNextFrame() { redrawNextFrame = true; }
 // The picture as it is about to be shown, at its own size whatever the window's, to
 // "screenshotNNN.png" in the working directory.
 static void SaveScreenshot() {
+    if (sdlPlayerFolderMissing) {
+        std::fprintf(stderr, "warning: no screenshot saved: there is no folder for it\n");
+        return;
+    }
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, sdlScreenWidth, sdlScreenHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (shot == nullptr) return;

@@ -18,6 +18,7 @@
 static const char* const WINDOW_TITLE = " ";  // a blank title bar
 static const char* const SAVE_FAILED_TEXT = "could not save the game.";
 static const char* const LOAD_FAILED_TEXT = "could not read the saved game.";
+static const char* const CLOSE_AGAIN_TEXT = "close again to leave anyway.";
 
 // The buttons' look, as 0xRRGGBBAA.
 static constexpr struct {
@@ -97,7 +98,29 @@ bool StartUp() {
     return true;
 }
 
-bool GameShouldRun() { return !WindowShouldClose() && !quitRequested; }
+// A save or load that failed is said once, when its run of failures begins; the game plays on.
+static void SayOnce(SaveTrouble& trouble, const char* text) {
+    if (trouble != TROUBLE_UNSAID) return;
+    PushNotification(text);
+    trouble = TROUBLE_SAID;
+}
+
+// Closing saves. When that save fails and the record holds progress it would lose, the window
+// stays open once and says so; the next close tries the save again and leaves, saved or not
+// (unless a save has worked in between, which makes the next failure worth a word again).
+bool GameShouldRun() {
+    if (!WindowShouldClose() && !quitRequested) return true;
+    if (closePutOff && saveTrouble != TROUBLE_NONE) return false;
+    if (!UnsavedProgress() || SaveGame()) return false;
+
+    closePutOff = true;
+    quitRequested = false;
+    KeepWindowOpen();
+    saveTrouble = TROUBLE_UNSAID;
+    SayOnce(saveTrouble, SAVE_FAILED_TEXT);
+    PushNotification(CLOSE_AGAIN_TEXT);
+    return true;
+}
 
 // The ambience plays in the world, the menu theme everywhere else. Stopping rewinds, so each
 // change of mode starts the new track from its beginning.
@@ -111,13 +134,6 @@ static void UpdateMusic() {
         if (!IsMusicStreamPlaying(musMenuTheme)) PlayMusicStream(musMenuTheme);
         StopMusicStream(musAmbience);
     }
-}
-
-// A save or load that failed is said once, when its run of failures begins; the game plays on.
-static void SayOnce(SaveTrouble& trouble, const char* text) {
-    if (trouble != TROUBLE_UNSAID) return;
-    PushNotification(text);
-    trouble = TROUBLE_SAID;
 }
 
 void RunFrame() {
@@ -138,7 +154,8 @@ void RunFrame() {
 }
 
 void ShutDown() {
-    SaveGame();
+    // What the save file holds already is not written again (a close whose save worked).
+    if (UnsavedProgress()) SaveGame();
     UnloadAllTextures();
     for (const SoundEntry& entry : SOUNDS) UnloadSound(*entry.handle);
     for (const MusicEntry& entry : MUSIC) UnloadMusicStream(*entry.handle);

@@ -17,11 +17,12 @@ extern Camera2D worldCamera;
 // opened: then nothing is left open and nothing was saved.
 bool StartUp();
 
-// True while neither the window was closed nor "Quit" chosen.
+// True while neither the window was closed nor "Quit" chosen. A close saves; one whose save
+// fails with progress to lose is put off once, and the log says so.
 bool GameShouldRun();
 
 // One whole frame, input to pacing.
 void RunFrame();
 
-// Saves, then releases every asset, the audio device and the window.
+// Saves what is not saved yet, then releases every asset, the audio device and the window.
 void ShutDown();

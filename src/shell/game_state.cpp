@@ -13,6 +13,9 @@ bool introTextShown = false;
 SaveTrouble saveTrouble = TROUBLE_NONE;
 SaveTrouble loadTrouble = TROUBLE_NONE;
 bool saveFileUnread = false;
+bool saveFileKnown = false;
+PlayerState keptRecord;
+bool closePutOff = false;
 
 int32_t AddMoney(int32_t amount, int64_t change) {
     const int64_t sum = static_cast<int64_t>(amount) + change;
@@ -32,4 +35,7 @@ void ResetGameState() {
     saveTrouble = TROUBLE_NONE;
     loadTrouble = TROUBLE_NONE;
     saveFileUnread = false;
+    saveFileKnown = false;
+    keptRecord = PlayerState{};
+    closePutOff = false;
 }

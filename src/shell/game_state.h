@@ -67,9 +67,20 @@ enum SaveTrouble : int32_t {
 };
 extern SaveTrouble saveTrouble;
 extern SaveTrouble loadTrouble;
-// The save file was there but could not be read at the last load: until a load of it works, no
-// save replaces the progress it may hold.
+// The save file was there but could not be read at a load before any load or save of it had
+// worked in this run (at the start, say): until a load of it works, no save replaces the
+// progress it may hold.
 extern bool saveFileUnread;
+// A load or save of the save file has worked in this run, so the game knows what it holds: a
+// later load that fails (a passing lock, a disk error at F3) hides no progress, and saves go on.
+extern bool saveFileKnown;
+// The record as the save file was last known to hold it (loaded or saved), or as the program
+// starts before it has read one. Whatever of the saved fields differs from it is progress that
+// a save which fails would lose.
+extern PlayerState keptRecord;
+// A close was put off because its save failed with progress to lose: the next close leaves
+// whatever its save does, unless a save has worked since.
+extern bool closePutOff;
 
 // Money changes saturate at the limits of a 32-bit fortune instead of wrapping around.
 int32_t AddMoney(int32_t amount, int64_t change);

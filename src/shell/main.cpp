@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game.h"
+#include "store/store.h"
 
 static const char* const HELP_TEXT =
     "Usage: indebt [--help | --version]\n"
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "indebt: unknown option %s (try indebt --help)\n", argv[1]);
         return EXIT_USAGE;
     }
-    UseGameFolders();
+    // Without a folder for the player's files every save fails and says so.
+    storeFolderMissing = !UseGameFolders();
     if (!StartUp()) return -1;
     while (GameShouldRun()) RunFrame();
     ShutDown();

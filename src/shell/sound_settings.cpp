@@ -2,7 +2,6 @@
 #include "sound_settings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/platform.h"
@@ -17,6 +16,7 @@ static const char* const SOUND_OFF_TEXT = "sound off.";
 static const char* const SOUND_ON_TEXT = "sound on.";
 static const char* const VOLUME_TEXT_START = "volume ";
 static const char* const VOLUME_TEXT_END = " %.";
+static const char* const SETTINGS_UNREAD_TEXT = "could not read the sound settings.";
 static constexpr int PERCENT_PER_STEP = 100 / VOLUME_STEPS;
 
 static constexpr int LOWER_KEYS[] = {KEY_MINUS, KEY_KP_SUBTRACT};
@@ -39,12 +39,12 @@ static int StepFromText(const std::string& text) {
 }
 
 void LoadSoundSettings() {
-    // Read only when there is one: a player who never changed the sound gets no file.
+    // Read only when there is one: a player who never changed the sound gets no file. One that
+    // is there but cannot be read (a folder, a FIFO, a link to nowhere) leaves the defaults, is
+    // said in the log, and is never replaced: every later change fails to be kept.
     StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}};
-    if (FILE* file = std::fopen(SETTINGS_FILE_NAME, "rb")) {
-        std::fclose(file);
-        StoreGetMany(settings, SETTINGS_FILE_NAME);  // the defaults stay when it cannot be read
-    }
+    if (StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME))
+        PushNotification(SETTINGS_UNREAD_TEXT);
     soundMuted = settings[0].second == TEXT_TRUE;
     volumeStep = StepFromText(settings[1].second);
     ApplyLevel();

@@ -4,8 +4,9 @@
 // the whole record at once and a load reads it at once, so both cost the same however long
 // the lists are; one that fails leaves the file, or the record in memory, as it was. A load
 // turns each value into its number as it reads it, so a file that announces long values costs
-// no more memory than the record it gives. A save file that is there but could not be read is
-// never replaced until a load of it works: it may hold progress the game does not know.
+// no more memory than the record it gives. A save file that is there but could not be read
+// before the game knew what it holds is never replaced until a load of it works: it may hold
+// progress the game does not know.
 #include "save_game.h"
 
 #include <cstdint>
@@ -106,35 +107,46 @@ static void NoteOutcome(bool worked, SaveTrouble& trouble) {
 
 static int32_t ListLength(int32_t count) { return count > 0 && count <= MAX_LIST_ENTRIES ? count : 0; }
 
+// The whole record as the save writes it, key by key in the file's order.
+static StorePairs RecordOf(const PlayerState& record) {
+    StorePairs pairs;
+    pairs.reserve(8 + record.inventory.size() + 3 * record.locations.size());
+    pairs.emplace_back(KEY_SAW_WARNING, FlagText(record.sawWarning));
+    pairs.emplace_back(KEY_HEALTH, std::to_string(record.health));
+    pairs.emplace_back(KEY_DEBT, std::to_string(record.debt));
+    pairs.emplace_back(KEY_CASH, std::to_string(record.cash));
+    pairs.emplace_back(KEY_CURRENT_LOCATION, std::to_string(static_cast<int32_t>(record.currentLocation)));
+    pairs.emplace_back(KEY_INVENTORY_COUNT, std::to_string(record.inventory.size()));
+    for (size_t i = 0; i < record.inventory.size(); ++i)
+        pairs.emplace_back(InventoryKey(i), std::to_string(record.inventory[i]));
+    pairs.emplace_back(KEY_LOCATION_COUNT, std::to_string(record.locations.size()));
+    for (size_t i = 0; i < record.locations.size(); ++i) {
+        const LocationEntry& entry = record.locations[i];
+        pairs.emplace_back(LocationKey(i, KEY_LOCATION_V_SUFFIX), FlagText(entry.v));
+        pairs.emplace_back(LocationKey(i, KEY_LOCATION_L_SUFFIX), FlagText(entry.l));
+        pairs.emplace_back(LocationKey(i, KEY_LOCATION_T_SUFFIX), std::to_string(entry.t));
+    }
+    pairs.emplace_back(KEY_FULLSCREEN, FlagText(record.fullscreen));
+    return pairs;
+}
+
+bool UnsavedProgress() { return RecordOf(player) != RecordOf(keptRecord); }
+
 bool SaveGame() {
-    // A file the last load could not read stays as it is: this save fails like any other.
+    // A file that could not be read before the game knew what it holds stays as it is: this
+    // save fails like any other.
     if (saveFileUnread) {
         NoteOutcome(false, saveTrouble);
         return false;
     }
 
     // The whole record in one rewrite of the file: a crash leaves the last save or this one.
-    StorePairs record;
-    record.reserve(8 + player.inventory.size() + 3 * player.locations.size());
-    record.emplace_back(KEY_SAW_WARNING, FlagText(player.sawWarning));
-    record.emplace_back(KEY_HEALTH, std::to_string(player.health));
-    record.emplace_back(KEY_DEBT, std::to_string(player.debt));
-    record.emplace_back(KEY_CASH, std::to_string(player.cash));
-    record.emplace_back(KEY_CURRENT_LOCATION, std::to_string(static_cast<int32_t>(player.currentLocation)));
-    record.emplace_back(KEY_INVENTORY_COUNT, std::to_string(player.inventory.size()));
-    for (size_t i = 0; i < player.inventory.size(); ++i)
-        record.emplace_back(InventoryKey(i), std::to_string(player.inventory[i]));
-    record.emplace_back(KEY_LOCATION_COUNT, std::to_string(player.locations.size()));
-    for (size_t i = 0; i < player.locations.size(); ++i) {
-        const LocationEntry& entry = player.locations[i];
-        record.emplace_back(LocationKey(i, KEY_LOCATION_V_SUFFIX), FlagText(entry.v));
-        record.emplace_back(LocationKey(i, KEY_LOCATION_L_SUFFIX), FlagText(entry.l));
-        record.emplace_back(LocationKey(i, KEY_LOCATION_T_SUFFIX), std::to_string(entry.t));
-    }
-    record.emplace_back(KEY_FULLSCREEN, FlagText(player.fullscreen));
-
-    const bool saved = StoreSetMany(record);
+    const bool saved = StoreSetMany(RecordOf(player));
     NoteOutcome(saved, saveTrouble);
+    if (saved) {
+        keptRecord = player;
+        saveFileKnown = true;
+    }
     return saved;
 }
 
@@ -194,19 +206,31 @@ bool LoadGame() {
     };
     if (loaded && !entryRead.empty()) loaded = StoreReadEach(LONGEST_KEY_BYTES, readEntry);
 
-    // 3. A file that cannot be read changes nothing: the game plays on with what it has, and
-    // saves nothing over that file until a load of it works.
+    // 3. A file that cannot be read changes nothing: the game plays on with what it has. When
+    // the game does not know yet what that file holds, it saves nothing over it until a load of
+    // it works; when the record came from the file or went into it, saves go on.
     NoteOutcome(loaded, loadTrouble);
-    saveFileUnread = !loaded && StoreFileUnreadable();
-    if (!loaded) return false;
+    if (!loaded) {
+        if (!saveFileKnown && StoreFileUnreadable()) saveFileUnread = true;
+        return false;
+    }
+    saveFileUnread = false;
+    saveFileKnown = true;
 
-    player.sawWarning = sawWarning.flag;
-    player.health = health.number;
-    player.debt = debt.number;
-    player.cash = cash.number;
-    player.currentLocation = static_cast<LocationId>(location.number);
-    player.inventory = std::move(inventory);
-    player.locations = std::move(locations);
-    player.fullscreen = fullscreen.flag;
+    // 4. The record as the file holds it. A first-run question answered in this run stays
+    // answered, even where the file does not say so yet (a load before the first save).
+    keptRecord.sawWarning = sawWarning.flag;
+    keptRecord.health = health.number;
+    keptRecord.debt = debt.number;
+    keptRecord.cash = cash.number;
+    keptRecord.currentLocation = static_cast<LocationId>(location.number);
+    keptRecord.inventory = std::move(inventory);
+    keptRecord.locations = std::move(locations);
+    keptRecord.fullscreen = fullscreen.flag;
+    const bool answered = player.sawWarning;
+    const GameMode mode = player.gameMode;  // never saved, so a load keeps the screen
+    player = keptRecord;
+    player.sawWarning = keptRecord.sawWarning || answered;
+    player.gameMode = mode;
     return true;
 }

@@ -5,3 +5,6 @@
 // left in saveTrouble or loadTrouble for the shell to tell the player.
 bool SaveGame();
 bool LoadGame();
+// Whether the record in memory differs, in anything the save holds, from what the save file was
+// last known to hold: what closing now without a save would lose.
+bool UnsavedProgress();

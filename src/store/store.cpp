@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,10 @@
 
 static const int OPEN_FLAGS = O_BINARY | O_NOINHERIT;
 static const int NEW_FILE_MODE = _S_IREAD | _S_IWRITE;
+// Windows has no FIFOs to wait on, and its links need an administrator to make.
+static const int OPEN_TO_READ_FLAGS = O_RDONLY | OPEN_FLAGS;
+static bool IsLink(const char*) { return false; }
+static std::string ThroughLinks(const std::string& path) { return path; }
 
 static bool SyncFile(int fd) { return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) != 0; }
 
@@ -61,12 +66,32 @@ static bool MoveOver(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-static void SyncFolder() {}
+static void SyncFolder(const std::string&) {}
 #else
 #include <unistd.h>
 
 static const int OPEN_FLAGS = O_CLOEXEC;
 static const int NEW_FILE_MODE = 0666;
+// Opening a FIFO to read it would wait for a writer for ever; without waiting it opens at once,
+// and is then found to be no regular file. For a regular file the flag changes nothing.
+static const int OPEN_TO_READ_FLAGS = O_RDONLY | O_NONBLOCK | OPEN_FLAGS;
+
+static bool IsLink(const char* path) {
+    struct stat status {};
+    return lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// A save kept elsewhere through a symbolic link (a synced folder, say) is written where the link
+// points, so the link stays and the file it names gets the new bytes. Empty when the link
+// points nowhere that can be resolved.
+static std::string ThroughLinks(const std::string& path) {
+    if (!IsLink(path.c_str())) return path;
+    char* target = realpath(path.c_str(), nullptr);
+    if (target == nullptr) return std::string();
+    std::string resolved = target;
+    free(target);
+    return resolved;
+}
 
 static bool SyncFile(int fd) { return fsync(fd) == 0; }
 
@@ -74,10 +99,12 @@ static bool MoveOver(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The rename is only durable once the folder itself is synced. Some file systems refuse to
-// sync a folder; the file's own data is synced already, so that is not a failure.
-static void SyncFolder() {
-    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The rename is only durable once the folder holding the file is synced. Some file systems
+// refuse to sync a folder; the file's own data is synced already, so that is not a failure.
+static void SyncFolder(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
@@ -97,10 +124,29 @@ static const uint32_t MAX_PADDED_VALUE_BYTES = 1u << 20;
 // Files
 // ---------------------------------------------------------------------------------------------
 
+// The file opened for reading, or -1. Only a regular file can be a store: a folder, a FIFO or
+// a device in its place is there but cannot be read, and so is a link that points nowhere.
+// missing tells whether nothing at all is there.
+static int OpenToRead(const char* path, bool& missing) {
+    missing = false;
+    const int fd = open(path, OPEN_TO_READ_FLAGS);
+    if (fd < 0) {
+        missing = errno == ENOENT && !IsLink(path);
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The whole file, or false when it cannot be opened or read. Read straight into the string,
 // sized from the file's length, so a large file is copied only once.
 static bool ReadWholeFile(const char* path, std::string& content) {
-    const int fd = open(path, O_RDONLY | OPEN_FLAGS);
+    bool missing = false;
+    const int fd = OpenToRead(path, missing);
     if (fd < 0) return false;
     struct stat status {};
     const bool sized = fstat(fd, &status) == 0 && status.st_size > 0;
@@ -133,9 +179,11 @@ static bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Replaces the file at path by exactly these bytes, all or nothing: on any failure the old
-// file is left as it was and the result is false.
-static bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// Replaces the file at path (or, through a link, the file it points to) by exactly these bytes,
+// all or nothing: on any failure the old file is left as it was and the result is false.
+static bool ReplaceFile(const std::string& name, const std::string& bytes) {
+    const std::string path = ThroughLinks(name);
+    if (path.empty()) return false;
     const std::string temp = path + STORE_TEMP_SUFFIX;
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | OPEN_FLAGS, NEW_FILE_MODE);
     if (fd < 0) return false;
@@ -146,7 +194,7 @@ static bool ReplaceFile(const std::string& path, const std::string& bytes) {
         unlink(temp.c_str());
         return false;
     }
-    SyncFolder();
+    SyncFolder(path);
     return true;
 }
 
@@ -157,6 +205,7 @@ static bool HasMagic(const std::string& content) {
 // The whole store file, made into a store first when it is none. False when there is no store
 // that can be read.
 static bool ReadStore(std::string& content, const char* fileName) {
+    if (storeFolderMissing) return false;
     if (ReadWholeFile(fileName, content) && HasMagic(content)) return true;
     return StoreEnsureFile(fileName) && ReadWholeFile(fileName, content) && HasMagic(content);
 }
@@ -406,14 +455,19 @@ static std::string WithMoreKeysSet(const std::string& image, const StorePairs& p
 // The operations
 // ---------------------------------------------------------------------------------------------
 
+bool storeFolderMissing = false;
+
 bool StoreEnsureFile(const char* fileName) {
+    if (storeFolderMissing) return false;
+
     // 1. Open the file for reading.
-    const int fd = open(fileName, O_RDONLY | OPEN_FLAGS);
+    bool missing = false;
+    const int fd = OpenToRead(fileName, missing);
     const std::string magic(STORE_MAGIC, MAGIC_SIZE);
 
     // 3. No file: a new one holding only the magic. One that is there but cannot be read
     // cannot be kept either, so it is left alone.
-    if (fd < 0) return errno == ENOENT && ReplaceFile(fileName, magic);
+    if (fd < 0) return missing && ReplaceFile(fileName, magic);
 
     // 2. Compare the first 4 bytes (missing ones count as zero) with the magic.
     char head[MAGIC_SIZE] = {0, 0, 0, 0};
@@ -454,9 +508,19 @@ bool StoreReadEach(size_t longestKey, const std::function<void(std::string_view,
     return true;
 }
 
+bool StoreFileThere(const char* fileName) {
+    if (storeFolderMissing) return false;
+    bool missing = false;
+    const int fd = OpenToRead(fileName, missing);
+    if (fd >= 0) close(fd);
+    return !missing;
+}
+
 bool StoreFileUnreadable() {
-    const int fd = open(STORE_FILE_NAME, O_RDONLY | OPEN_FLAGS);
-    if (fd < 0) return errno != ENOENT;
+    if (storeFolderMissing) return false;
+    bool missing = false;
+    const int fd = OpenToRead(STORE_FILE_NAME, missing);
+    if (fd < 0) return !missing;
     close(fd);
     std::string content;
     return !ReadWholeFile(STORE_FILE_NAME, content);

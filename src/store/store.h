@@ -17,6 +17,11 @@ inline constexpr unsigned char MARK_END = 0xFD;
 // Keys with their values (or, asked for, their defaults), in order.
 using StorePairs = std::vector<std::pair<std::string, std::string>>;
 
+// True when there is no folder for the store's files (the player's own folder could not be
+// made): every call then fails as with a file that is not there and cannot be made, and nothing
+// is read or written in the working folder.
+extern bool storeFolderMissing;
+
 // Each call works on the file it is given, the save game's file unless told otherwise; a name
 // without a folder is beside the save, in the working folder.
 bool StoreEnsureFile(const char* fileName = STORE_FILE_NAME);
@@ -43,5 +48,7 @@ struct StoreValue {
 // views last only for the call. False when there is no store that can be read.
 bool StoreReadEach(size_t longestKey, const std::function<void(std::string_view, const StoreValue&)>& use);
 
-// Whether the file is there but cannot be read, so that what it holds is unknown.
+// Whether anything stands at the file's name, readable or not (a link that points nowhere too).
+bool StoreFileThere(const char* fileName);
+// Whether the save file is there but cannot be read, so that what it holds is unknown.
 bool StoreFileUnreadable();

@@ -36,8 +36,20 @@ TEST(PictureScaleTest, CopyingTheChangedPiecesLeavesTheWindowAsScalingItWhole) {
     const struct {
         int width;
         int height;
-    } windows[] = {{80, 50}, {57, 35}, {160, 100}, {120, 75}, {103, 64},
-                   {96, 50}, {80, 70}, {240, 150}, {41, 26}};
+    } windows[] = {{80, 50},
+                   {57, 35},
+                   {160, 100},
+                   {120, 75},
+                   {103, 64},
+                   {96, 50},
+                   {80, 70},
+                   {240, 150},
+                   {41, 26},
+                   // Smooth scales of large screens: a 5120 x 2880 one in fullscreen shows the
+                   // picture 3.6 times over, with bars at the sides; and near 3.1 and 4.9.
+                   {320, 180},
+                   {250, 156},
+                   {390, 244}};
     std::mt19937 random(7);
     const auto upto = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (const auto& size : windows) {

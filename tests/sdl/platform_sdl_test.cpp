@@ -469,9 +469,17 @@ TEST_F(SdlPlatformTest, KeysCountOnceAndTheExitKeyCloses) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-// The close button and SIGTERM both arrive as SDL_QUIT.
+// The close button and SIGTERM both arrive as SDL_QUIT. A close the game puts off is set
+// aside, and the next one counts anew.
 TEST_F(SdlPlatformTest, CloseRequestEndsTheLoop) {
     SetExitKey(KEY_NULL);
+    EmptyFrame();
+    EXPECT_FALSE(WindowShouldClose());
+    raise(SIGTERM);
+    EmptyFrame();
+    EXPECT_TRUE(WindowShouldClose());
+    KeepWindowOpen();
+    EXPECT_FALSE(WindowShouldClose());
     EmptyFrame();
     EXPECT_FALSE(WindowShouldClose());
     raise(SIGTERM);

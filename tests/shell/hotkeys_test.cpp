@@ -101,7 +101,7 @@ TEST_F(HotkeysTest, F3WithoutASaveFileMakesAnEmptyStoreAndReadsDefaults) {
         EXPECT_EQ(player.debt, 0);
         EXPECT_EQ(player.cash, 0);
         EXPECT_EQ(player.currentLocation, INTRO);
-        EXPECT_FALSE(player.sawWarning);
+        EXPECT_TRUE(player.sawWarning);  // the question answered stays answered
         EXPECT_FALSE(player.fullscreen);
         EXPECT_EQ(player.gameMode, screen.mode);
     }

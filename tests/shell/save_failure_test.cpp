@@ -1,11 +1,17 @@
 // A save file that cannot be written or read: the game says so once in the notification log,
 // in its own words, plays on, and leaves the old file as it was.
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "shell/sound_settings.h"
 #include "store/save_game.h"
 #include "store/store.h"
 #include "store/store_bytes.h"
@@ -139,10 +145,42 @@ TEST_F(SaveFailureTest, AFirstStartInAFolderThatCannotBeWrittenAsksOnceAndPlays)
     EXPECT_FALSE(FileExists(FILE_NAME));
 }
 
-// A save file that is there but cannot be read at the start (a lock, a file still being fetched
-// by a sync client, a passing disk error) may hold all of the player's progress: nothing
+// The ways a save file can be there and yet not be read, each undone again: a folder in its
+// place (it opens, and only the reading fails), a link to itself (it cannot even be opened), a
+// link into a synced folder that is not mounted yet, and a FIFO (opened the usual way it would
+// hold the game up for ever).
+struct UnreadableWay {
+    const char* name;
+    void (*make)(const std::string& file);
+    void (*undo)(const std::string& file, const std::string& aside);
+};
+
+void PrintTo(const UnreadableWay& way, std::ostream* out) { *out << way.name; }
+
+void RemoveAndPutBack(const std::string& file, const std::string& aside) {
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
+}
+
+const UnreadableWay UNREADABLE_WAYS[] = {
+    {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }, RemoveAndPutBack},
+#ifndef _WIN32  // only administrators may make links on Windows, and it has no FIFOs
+    {"a link to itself", [](const std::string& file) { std::filesystem::create_symlink(file, file); },
+     RemoveAndPutBack},
+    {"a link to a folder not there yet",
+     [](const std::string& file) { std::filesystem::create_symlink("synced/" + file, file); },
+     [](const std::string& file, const std::string& aside) {
+         std::filesystem::create_directory("synced");
+         std::filesystem::rename(aside, "synced/" + file);
+     }},
+    {"a FIFO", [](const std::string& file) { mkfifo(file.c_str(), 0600); }, RemoveAndPutBack},
+#endif
+};
+
+// A save file that is there but cannot be read at the start (a lock, a file a sync client has
+// not fetched yet, a passing disk error) may hold all of the player's progress: nothing
 // replaces it until a load of it has worked, at F3 or at the next start.
-class UnreadSaveTest : public SaveFailureTest {
+class UnreadSaveTest : public SaveFailureTest, public testing::WithParamInterface<UnreadableWay> {
 protected:
     const std::string ASIDE = "savegame.vlm.aside";
 
@@ -157,15 +195,12 @@ protected:
         ResetGameState();
         return ReadFile(FILE_NAME);
     }
-    // The file stops being readable (a folder stands in its place) and comes back.
+    // The file stops being readable in this test's way, and comes back.
     void MakeUnreadable() {
         std::filesystem::rename(FILE_NAME, ASIDE);
-        std::filesystem::create_directory(FILE_NAME);
+        GetParam().make(FILE_NAME);
     }
-    void MakeReadable() {
-        std::filesystem::remove(FILE_NAME);
-        std::filesystem::rename(ASIDE, FILE_NAME);
-    }
+    void MakeReadable() { GetParam().undo(FILE_NAME, ASIDE); }
     // The program ends, and starts again as a new one.
     void Restart() {
         ShutDown();
@@ -176,7 +211,20 @@ protected:
     }
 };
 
-TEST_F(UnreadSaveTest, AFileUnreadableAtTheStartAndReadableLaterKeepsItsBytesThroughThreeFramesAndClosing) {
+INSTANTIATE_TEST_SUITE_P(Ways, UnreadSaveTest, testing::ValuesIn(UNREADABLE_WAYS),
+                         [](const testing::TestParamInfo<UnreadableWay>& way) {
+                             std::string name;  // "a link to itself" becomes ALinkToItself
+                             bool wordStarts = true;
+                             for (const char* c = way.param.name; *c != '\0'; ++c) {
+                                 const unsigned char letter = static_cast<unsigned char>(*c);
+                                 if (std::isalnum(letter))
+                                     name += static_cast<char>(wordStarts ? std::toupper(letter) : letter);
+                                 wordStarts = letter == ' ';
+                             }
+                             return name;
+                         });
+
+TEST_P(UnreadSaveTest, AFileUnreadableAtTheStartAndReadableLaterKeepsItsBytesThroughThreeFramesAndClosing) {
     const std::string saved = SaveAProgress();
     MakeUnreadable();
     Start();
@@ -188,7 +236,7 @@ TEST_F(UnreadSaveTest, AFileUnreadableAtTheStartAndReadableLaterKeepsItsBytesThr
     EXPECT_FALSE(FileExists(FILE_NAME + ".bak"));
 }
 
-TEST_F(UnreadSaveTest, EverySaveMeanwhileFailsAndSaysSoUntilAQuickLoadWorks) {
+TEST_P(UnreadSaveTest, EverySaveMeanwhileFailsAndSaysSoUntilAQuickLoadWorks) {
     const std::string saved = SaveAProgress();
     MakeUnreadable();
     Start();
@@ -219,7 +267,7 @@ TEST_F(UnreadSaveTest, EverySaveMeanwhileFailsAndSaysSoUntilAQuickLoadWorks) {
     EXPECT_EQ(StoreGet("cash", "none"), "7000");
 }
 
-TEST_F(UnreadSaveTest, AQuickLoadThatStillCannotReadKeepsSavesOff) {
+TEST_P(UnreadSaveTest, AQuickLoadThatStillCannotReadKeepsSavesOff) {
     const std::string saved = SaveAProgress();
     MakeUnreadable();
     Start();
@@ -232,7 +280,7 @@ TEST_F(UnreadSaveTest, AQuickLoadThatStillCannotReadKeepsSavesOff) {
     EXPECT_EQ(ReadFile(FILE_NAME), saved);
 }
 
-TEST_F(UnreadSaveTest, TheNextStartReadsTheFileAndAsksNothing) {
+TEST_P(UnreadSaveTest, TheNextStartReadsTheFileAndAsksNothing) {
     const std::string saved = SaveAProgress();
     MakeUnreadable();
     Start();
@@ -248,7 +296,7 @@ TEST_F(UnreadSaveTest, TheNextStartReadsTheFileAndAsksNothing) {
 }
 
 // A file that is read and found not to be a save is kept as the backup and replaced, as before.
-TEST_F(UnreadSaveTest, AFileThatIsNoSaveIsStillKeptAsTheBackupAndReplaced) {
+TEST_F(SaveFailureTest, AFileThatIsNoSaveIsStillKeptAsTheBackupAndReplaced) {
     WriteFile(FILE_NAME, "my notes, not a save");
     Start();
     EXPECT_EQ(ReadFile(FILE_NAME + ".bak"), "my notes, not a save");
@@ -256,4 +304,209 @@ TEST_F(UnreadSaveTest, AFileThatIsNoSaveIsStillKeptAsTheBackupAndReplaced) {
     Press(KEY_F2);
     EXPECT_EQ(Count(QUICK_SAVED), 1);
     EXPECT_EQ(StoreGet("cash", "none"), "5");
+}
+
+// Once the record in memory came from the file (loaded at the start, or saved into it), the
+// game knows what the file holds: a quick load that fails for a moment hides no progress, so
+// it locks no save out, and every save after it keeps what was played since.
+TEST_P(UnreadSaveTest, AQuickLoadThatFailsForAMomentLocksNoSaveOut) {
+    for (const bool loadedAtStart : {true, false}) {
+        SCOPED_TRACE(loadedAtStart ? "the record loaded at the start" : "the record saved with F2");
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        std::filesystem::remove_all("synced");
+        std::filesystem::remove_all(FILE_NAME);
+        if (loadedAtStart) SaveAProgress();
+        Start();
+        player.gameMode = WORLD;
+        if (!loadedAtStart) Press(KEY_F2);
+
+        player.cash = 9000;  // played on since
+        MakeUnreadable();
+        Press(KEY_F3);
+        EXPECT_EQ(Count(QUICK_LOADED), 0);
+        EXPECT_EQ(Count(LOAD_FAILED), 1);
+        EXPECT_EQ(player.cash, 9000);
+        Press(KEY_F2);  // still unreadable: nothing can be written either, and nothing is
+        EXPECT_EQ(Count(SAVE_FAILED), 1);
+        EXPECT_EQ(Count(QUICK_SAVED), loadedAtStart ? 0 : 1);
+
+        MakeReadable();
+        Press(KEY_F2);
+        EXPECT_EQ(Count(QUICK_SAVED), loadedAtStart ? 1 : 2);
+        EXPECT_EQ(StoreGet("cash", "none"), "9000");
+        player.cash = 9500;
+        fake::RequestClose();
+        EXPECT_FALSE(GameShouldRun());
+        ShutDown();
+        EXPECT_EQ(StoreGet("cash", "none"), "9500");
+        EXPECT_FALSE(FileExists(TEMP_NAME));
+    }
+}
+
+// A quick load before any save, right after the first-run question was answered, loads the
+// empty store the start made; the answer stays, so the file gets it and the next start asks
+// nothing.
+TEST_F(SaveFailureTest, AQuickLoadBeforeAnySaveKeepsTheAnsweredQuestion) {
+    Start();
+    EXPECT_EQ(fake::MessageBoxCount(), 1);
+    EXPECT_EQ(ReadFile(FILE_NAME), "VLM_");
+    Press(KEY_F3);
+    EXPECT_EQ(Count(QUICK_LOADED), 1);
+    EXPECT_TRUE(player.sawWarning);
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    ShutDown();
+    EXPECT_EQ(ReadFile(FILE_NAME), StoreFile({{"sawWarning", "1"},
+                                              {"health", "0"},
+                                              {"debt", "0"},
+                                              {"cash", "0"},
+                                              {"currentlocation", "0"},
+                                              {"inv_count", "0"},
+                                              {"loc_count", "0"},
+                                              {"fullscreen", "0"}}));
+
+    fake::Reset();
+    ResetGameState();
+    Start();
+    EXPECT_EQ(fake::MessageBoxCount(), 0);
+
+    // A load of an older save keeps it answered too.
+    WriteFile(FILE_NAME, StoreFile({{"sawWarning", "0"}, {"cash", "5"}}));
+    Press(KEY_F3);
+    EXPECT_EQ(player.cash, 5);
+    EXPECT_TRUE(player.sawWarning);
+}
+
+// Closing the window, or "Quit" in the main menu, saves. When that save fails and there is
+// progress it would lose, the window stays open once and the log says why and what to do; the
+// next close saves once more and leaves, saved or not.
+class ClosingTest : public SaveFailureTest {
+protected:
+    static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
+
+    // The way a player asks to leave: the window's close button, or "Quit" on the title screen.
+    void AskToLeave(bool byQuit) {
+        if (byQuit) {
+            player.gameMode = MENU;
+            ClickAt(QUIT_BUTTON.x + QUIT_BUTTON.width / 2, QUIT_BUTTON.y + QUIT_BUTTON.height / 2);
+        } else {
+            fake::RequestClose();
+        }
+    }
+    // Starts on a save, then plays a little: progress no file holds yet.
+    void StartAndPlay() {
+        WriteFile(FILE_NAME, SAVED);
+        Start();
+        Frame();
+        player.cash = 1234;
+    }
+};
+
+TEST_F(ClosingTest, ACloseWhoseSaveFailsWithProgressStaysOpenOnceThenLeaves) {
+    for (const bool byQuit : {false, true}) {
+        for (const bool spaceFreed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (byQuit ? "Quit" : "the close button")
+                                            << (spaceFreed ? ", writable again before the second" : ""));
+            fake::Reset();
+            ResetGameState();
+            notifications.clear();
+            AllowWrites();
+            StartAndPlay();
+            BlockWrites();
+
+            AskToLeave(byQuit);
+            EXPECT_TRUE(GameShouldRun()) << "the progress was lost without a word";
+            EXPECT_FALSE(WindowShouldClose());
+            EXPECT_FALSE(quitRequested);
+            ASSERT_GE(notifications.size(), 2u);
+            EXPECT_EQ(notifications[0], "close again to leave anyway.");
+            EXPECT_EQ(notifications[1], SAVE_FAILED);
+            EXPECT_EQ(ReadFile(FILE_NAME), SAVED);
+            Frame(3);
+            EXPECT_EQ(Count(SAVE_FAILED), 1);
+            EXPECT_TRUE(GameShouldRun());
+            EXPECT_EQ(player.cash, 1234);
+
+            if (spaceFreed) AllowWrites();
+            AskToLeave(byQuit);
+            EXPECT_FALSE(GameShouldRun());
+            ShutDown();
+            EXPECT_EQ(StoreGet("cash", "none"), spaceFreed ? "1234" : "250");
+            EXPECT_FALSE(fake::WindowOpen());
+        }
+    }
+}
+
+TEST_F(ClosingTest, ACloseWithNothingUnsavedOrASaveThatWorksLeavesAtOnce) {
+    // Nothing played since the start: nothing to lose, even where nothing can be written.
+    WriteFile(FILE_NAME, SAVED);
+    Start();
+    BlockWrites();
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    ShutDown();
+    EXPECT_EQ(ReadFile(FILE_NAME), SAVED);
+    EXPECT_TRUE(notifications.empty());
+
+    // Progress, and a save that works: it is written, once, and the game ends.
+    fake::Reset();
+    ResetGameState();
+    AllowWrites();
+    StartAndPlay();
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    const auto written = std::filesystem::last_write_time(FILE_NAME);
+    EXPECT_EQ(StoreGet("cash", "none"), "1234");
+    BlockWrites();  // a second save now would fail and say so
+    ShutDown();
+    EXPECT_EQ(std::filesystem::last_write_time(FILE_NAME), written);
+    EXPECT_EQ(Count(SAVE_FAILED), 0);
+    EXPECT_EQ(saveTrouble, TROUBLE_NONE);
+}
+
+// Once a save has worked after a close was put off, the next failure is worth a word again.
+TEST_F(ClosingTest, AfterASaveThatWorksTheNextFailedCloseIsPutOffAgain) {
+    StartAndPlay();
+    BlockWrites();
+    fake::RequestClose();
+    EXPECT_TRUE(GameShouldRun());
+    AllowWrites();
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+    player.cash = 77;
+    BlockWrites();
+    fake::RequestClose();
+    EXPECT_TRUE(GameShouldRun());
+    EXPECT_EQ(Count("close again to leave anyway."), 2);
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+}
+
+// With no folder for the player's files (an installed game whose data folder cannot be made),
+// nothing is read or written in the folder the game was started from: the question comes, every
+// save fails and says so, closing is put off once, and the folder stays empty.
+TEST_F(SaveFailureTest, WithoutAFolderForSavesEverySaveFailsAndNothingIsWrittenHere) {
+    WriteFile(FILE_NAME, SAVED);  // a save in the folder the game happens to start from
+    WriteFile("settings.vlm", StoreFile({{"muted", "1"}}));
+    storeFolderMissing = true;
+    Start();
+    EXPECT_EQ(fake::MessageBoxCount(), 1);
+    EXPECT_FALSE(soundMuted);
+    player.gameMode = WORLD;
+    Press(KEY_F2);
+    EXPECT_EQ(notifications.front(), SAVE_FAILED);
+    EXPECT_EQ(Count(QUICK_SAVED), 0);
+    Press(KEY_M);
+    fake::RequestClose();
+    EXPECT_TRUE(GameShouldRun());
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    ShutDown();
+    storeFolderMissing = false;
+    EXPECT_EQ(ReadFile(FILE_NAME), SAVED);
+    EXPECT_EQ(ReadFile("settings.vlm"), StoreFile({{"muted", "1"}}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              2);
 }

@@ -3,8 +3,15 @@
 // file never sees. Out of the player's reach the game is silent but keeps its time.
 #include "shell/sound_settings.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/game_state.h"
 #include "shell/notifications.h"
@@ -145,6 +152,40 @@ TEST_F(SoundSettingsTest, AMissingOrDamagedSettingsFileMeansDefaults) {
         EXPECT_FALSE(soundMuted);
         EXPECT_EQ(volumeStep, VOLUME_STEPS);
         EXPECT_FLOAT_EQ(GetMasterVolume(), 1.0f);
+    }
+}
+
+// A settings file that is there but cannot be read (a FIFO would leave the start waiting for
+// ever) gives the defaults, is said once, and stays as it is however the sound changes.
+TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeReadIsSaidAndLeftAlone) {
+    struct Way {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    };
+    std::vector<Way> ways = {{"a folder", [] { std::filesystem::create_directory(SETTINGS_FILE_NAME); },
+                              [] { return std::filesystem::is_directory(SETTINGS_FILE_NAME); }}};
+#ifndef _WIN32
+    ways.push_back({"a FIFO", [] { mkfifo(SETTINGS_FILE_NAME, 0600); },
+                    [] { return std::filesystem::is_fifo(SETTINGS_FILE_NAME); }});
+    ways.push_back(
+        {"a link to nothing", [] { std::filesystem::create_symlink("nowhere.vlm", SETTINGS_FILE_NAME); },
+         [] { return std::filesystem::is_symlink(SETTINGS_FILE_NAME) && !FileExists("nowhere.vlm"); }});
+#endif
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        std::filesystem::remove_all(SETTINGS_FILE_NAME);
+        way.make();
+        Start();
+        Frame();
+        EXPECT_EQ(notifications, std::vector<std::string>{"could not read the sound settings."});
+        EXPECT_FLOAT_EQ(GetMasterVolume(), 1.0f);
+        EXPECT_EQ(Press(KEY_M), SOUND_OFF);
+        EXPECT_EQ(Press(KEY_MINUS), "volume 90 %.");
+        EXPECT_TRUE(way.stillThere());
     }
 }
 

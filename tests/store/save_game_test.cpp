@@ -172,6 +172,7 @@ TEST_F(SaveGameTest, OnlyTheSingleCharacterOneIsTrue) {
         std::filesystem::remove(FILE_NAME);
         StoreSet("sawWarning", text);
         StoreSet("fullscreen", text);
+        ResetGameState();  // a program that has not answered the question yet
         LoadGame();
         EXPECT_EQ(player.sawWarning, text == "1");
         EXPECT_EQ(player.fullscreen, text == "1");

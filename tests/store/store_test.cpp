@@ -293,26 +293,95 @@ TEST_F(StoreTest, AForeignFileWhoseBackupCannotBeMadeIsLeftAlone) {
     EXPECT_EQ(ReadFile(FILE_NAME), "foreign " + Record("a", "1"));
 }
 
+// Whatever stands at the save's name and is no file that can be read stays as it is: nothing
+// read, nothing written, no backup, and no call waits for anything.
 TEST_F(StoreTest, ASaveThatIsThereButCannotBeReadIsLeftAlone) {
-#ifdef _WIN32
-    const bool loops[] = {false};  // only administrators may make links on Windows
-#else
-    const bool loops[] = {false, true};
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    };
+    const auto isFolder = [] {
+        return std::filesystem::is_directory(std::filesystem::symlink_status(FILE_NAME));
+    };
+    const auto isLink = [] { return std::filesystem::is_symlink(FILE_NAME); };
+    std::vector<Case> cases = {{"a folder", [] { std::filesystem::create_directory(FILE_NAME); }, isFolder}};
+#ifndef _WIN32  // only administrators may make links on Windows, and it has no FIFOs
+    cases.push_back(
+        {"a link to itself", [] { std::filesystem::create_symlink(FILE_NAME, FILE_NAME); }, isLink});
+    cases.push_back(
+        {"a link to nothing", [] { std::filesystem::create_symlink("elsewhere.vlm", FILE_NAME); }, isLink});
+    cases.push_back({"a FIFO", [] { mkfifo(FILE_NAME.c_str(), 0600); },
+                     [] { return std::filesystem::is_fifo(std::filesystem::symlink_status(FILE_NAME)); }});
 #endif
-    for (const bool loop : loops) {
-        SCOPED_TRACE(loop ? "a link to itself" : "a folder");
+#ifndef _WIN32
+    alarm(30);  // a store that waits for a writer to the FIFO ends the run here instead of hanging
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(FILE_NAME);
-        if (loop)
-            std::filesystem::create_symlink(FILE_NAME, FILE_NAME);
-        else
-            std::filesystem::create_directory(FILE_NAME);
+        c.make();
+        EXPECT_TRUE(StoreFileThere(FILE_NAME.c_str()));
+        EXPECT_TRUE(StoreFileUnreadable());
         EXPECT_FALSE(StoreEnsureFile());
         EXPECT_EQ(StoreGet("a", "d"), "d");
         EXPECT_FALSE(StoreSet("a", "1"));
-        EXPECT_EQ(std::filesystem::is_symlink(FILE_NAME), loop);
-        EXPECT_EQ(std::filesystem::is_directory(std::filesystem::symlink_status(FILE_NAME)), !loop);
+        EXPECT_TRUE(c.stillThere());
         EXPECT_FALSE(FileExists(BACKUP_NAME));
+        EXPECT_FALSE(FileExists(TEMP_NAME));
+        EXPECT_FALSE(FileExists("elsewhere.vlm"));
     }
+#ifndef _WIN32
+    alarm(0);
+#endif
+}
+
+#ifndef _WIN32
+// A save kept in another folder through a link (a synced folder) is written there: the link
+// stays a link, and the file it points to takes the new bytes in one rename beside it.
+TEST_F(StoreTest, ASaveBehindALinkIsWrittenWhereTheLinkPoints) {
+    std::filesystem::create_directories("synced/deeper");
+    const std::string target = "synced/deeper/my.vlm";
+    WriteFile(target, StoreFile({{"a", "1"}}));
+    std::filesystem::create_symlink("synced/deeper/my.vlm", "hop.vlm");
+    std::filesystem::create_symlink("hop.vlm", FILE_NAME);  // a link to a link
+
+    EXPECT_EQ(StoreGet("a", "d"), "1");
+    EXPECT_TRUE(StoreSetMany({{"a", "2"}, {"b", "3"}}));
+    EXPECT_TRUE(std::filesystem::is_symlink(FILE_NAME));
+    EXPECT_TRUE(std::filesystem::is_symlink("hop.vlm"));
+    EXPECT_EQ(ReadFile(target), StoreFile({{"a", "2"}, {"b", "3"}}));
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+    EXPECT_FALSE(FileExists(target + ".tmp"));
+
+    // A foreign file behind the link keeps its backup beside the link, and becomes a store where
+    // it is.
+    WriteFile(target, "notes");
+    EXPECT_EQ(StoreGet("a", "d"), "d");
+    EXPECT_EQ(ReadFile(BACKUP_NAME), "notes");
+    EXPECT_EQ(ReadFile(target), MAGIC);
+    EXPECT_TRUE(std::filesystem::is_symlink(FILE_NAME));
+}
+#endif
+
+// With no folder for the player's files, the store reads and writes nothing, and the working
+// folder it would otherwise use gets no file.
+TEST_F(StoreTest, WithoutAFolderEveryCallFailsAndNothingIsMade) {
+    WriteFile("settings.vlm", StoreFile({{"muted", "1"}}));
+    storeFolderMissing = true;
+    EXPECT_FALSE(StoreEnsureFile());
+    EXPECT_EQ(StoreGet("a", "d"), "d");
+    StorePairs asked = {{"muted", "0"}};
+    EXPECT_FALSE(StoreGetMany(asked, "settings.vlm"));
+    EXPECT_EQ(asked[0].second, "0");
+    EXPECT_FALSE(StoreSet("a", "1"));
+    EXPECT_FALSE(StoreReadEach(16, [](std::string_view, const StoreValue&) {}));
+    EXPECT_FALSE(StoreFileThere("settings.vlm"));
+    EXPECT_FALSE(StoreFileUnreadable());
+    storeFolderMissing = false;
+    EXPECT_FALSE(FileExists(FILE_NAME));
+    EXPECT_FALSE(FileExists(TEMP_NAME));
+    EXPECT_EQ(ReadFile("settings.vlm"), StoreFile({{"muted", "1"}}));
 }
 
 #ifndef _WIN32
@@ -562,5 +631,16 @@ TEST_F(StoreTest, EachRewriteSyncsTheFileRenamesItThenSyncsTheFolder) {
         EXPECT_TRUE(c.write());
         EXPECT_EQ(diskCalls, c.expected);
     }
+
+    // Through a link, the file it points to is renamed over and its own folder synced.
+    std::filesystem::remove(FILE_NAME);
+    std::filesystem::create_directory("synced");
+    WriteFile("synced/my.vlm", StoreFile({{"a", "1"}}));
+    std::filesystem::create_symlink("synced/my.vlm", FILE_NAME);
+    const std::string target = std::filesystem::canonical("synced/my.vlm").string();
+    diskCalls.clear();
+    EXPECT_TRUE(StoreSet("a", "2"));
+    EXPECT_EQ(diskCalls, (std::vector<std::string>{"sync a file", "rename " + target + ".tmp to " + target,
+                                                   "sync another folder"}));
 }
 #endif

@@ -244,6 +244,33 @@ TEST_F(KeyboardTest, ArrowsStepAndGlideTheStickGlidesPastItsDeadZone) {
     fake::SetStick(0.0f, 0.0f);
 }
 
+// A step that would leave the picture stops on its last row or column, where a click still
+// lands in it: a step from near each edge, and taps on past it.
+TEST_F(KeyboardTest, ArrowsStepUpToTheLastPixelOfEachEdgeAndNoFurther) {
+    const struct {
+        int key;
+        Vector2 from;
+        Vector2 edge;
+    } cases[] = {
+        {KEY_RIGHT, {1275.0f, 400.0f}, {1279.0f, 400.0f}},
+        {KEY_DOWN, {600.0f, 795.0f}, {600.0f, 799.0f}},
+        {KEY_LEFT, {4.0f, 400.0f}, {0.0f, 400.0f}},
+        {KEY_UP, {600.0f, 4.0f}, {600.0f, 0.0f}},
+    };
+    Open([] { InWorld(CASINO); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fake::SetMouse(c.from.x, c.from.y);
+        Frame();
+        for (int tap = 0; tap < 3; ++tap) {
+            fake::TapKey(c.key);
+            Frame();
+            EXPECT_FLOAT_EQ(GetMousePosition().x, c.edge.x);
+            EXPECT_FLOAT_EQ(GetMousePosition().y, c.edge.y);
+        }
+    }
+}
+
 TEST_F(KeyboardTest, TheGamesPointerShowsWhileKeysSteerAndGoesWithTheMouse) {
     Open([] { InWorld(CASINO); });
     const auto arrowDrawn = [] {
