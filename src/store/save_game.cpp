@@ -114,6 +114,12 @@ bool SaveGame() {
     }
 
     // The whole record in one rewrite of the file: a crash leaves the last save or this one.
+    const bool saved = StoreSetMany(SaveGameRecord());
+    NoteOutcome(saved, saveTrouble);
+    return saved;
+}
+
+StorePairs SaveGameRecord() {
     StorePairs record;
     record.reserve(8 + player.inventory.size() + 3 * player.locations.size());
     record.emplace_back(KEY_SAW_WARNING, FlagText(player.sawWarning));
@@ -132,10 +138,7 @@ bool SaveGame() {
         record.emplace_back(LocationKey(i, KEY_LOCATION_T_SUFFIX), std::to_string(entry.t));
     }
     record.emplace_back(KEY_FULLSCREEN, FlagText(player.fullscreen));
-
-    const bool saved = StoreSetMany(record);
-    NoteOutcome(saved, saveTrouble);
-    return saved;
+    return record;
 }
 
 // A single field as read: its number and its flag, from the first record of its key.
