@@ -14,11 +14,19 @@ browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
 - the page on its own site with touch only: taps, the call and one tap on the page's Space key
   to work with no key pressed, a held finger, no scrolling or zooming, the picture's shape and
   the Space key beside it in portrait and landscape; IndexedDB made to fail and the log saying so;
+- visits ended with no word to the page, each after a change with no F2 (the browser closed by
+  its driver, its pages' process killed, its own process killed, closed with IndexedDB refusing),
+  each next visit at the same place with the same money and no question; a second tab refused
+  while the first plays; the copy in localStorage against the store, told by the count of
+  saves and never the clock; the sound settings' copy read back;
 - "No" in a fresh profile.
 Every step names itself; a failing one says what it saw and leaves its picture in WORK_DIR."""
 
+import base64
+import json
 import os
 import shutil
+import signal
 import sys
 import time
 import zipfile
@@ -256,14 +264,17 @@ def tap_space_key():
     sleep(0.2)
 
 
-def intro_to_work():
+def intro_to_work(quick_save=True):
+    """Play, then Space until the game is at work: told by F2 and the stored save, or with no
+    quick save by the copy the page keeps to leave with."""
     game.click(*PLAY)
     game.shot("web-intro")
 
     def left_intro():
         game.key("Space")
-        game.key("F2")
-        values = saved_values()
+        if quick_save:
+            game.key("F2")
+        values = saved_values() if quick_save else left_values()
         return values.get("currentlocation") == str(WORK), f"currentlocation={values.get('currentlocation')}"
     wait_for(INTRO_SECONDS, "Space never left the intro for work", left_intro)
 
@@ -721,10 +732,280 @@ def failed_load(site):
         browser.close(driver)
 
 
+# ---------------------------------------------------------------------------------------------
+# Visits ended with no word to the page; a second tab; the newer copy told by its count.
+# ---------------------------------------------------------------------------------------------
+
+COPY_KEY = "In Debt /save/savegame.vlm"
+COUNT_FILE = "/save/savegame.vlm.count"
+LEAVE_FILE = "/save/savegame.vlm.leave"
+ELSEWHERE_TEXT = "already open in another tab"
+SETTLED_SECONDS = 10
+DAY_MS = 86_400_000
+
+
+def left_copy():
+    """The copy of the save the page keeps in localStorage: (its count, its bytes), or (None, None)."""
+    kept = game.run("return localStorage.getItem(arguments[0]);", COPY_KEY)
+    if not kept:
+        return None, None
+    copy = json.loads(kept)
+    return copy.get("count"), base64.b64decode(copy.get("bytes", ""))
+
+
+def left_values():
+    return parse_save(left_copy()[1])
+
+
+def stored_leave_values():
+    """The copy to leave with as the save folder in IndexedDB holds it."""
+    kept = game.stored_save(LEAVE_FILE)
+    return parse_save(base64.b64decode(json.loads(kept)["bytes"])) if kept else {}
+
+
+def stored_count():
+    kept = game.stored_save(COUNT_FILE)
+    return int(kept) if kept else 0
+
+
+def travel_unsaved(to, place, stored=True):
+    """The map to a place, with no F2: the copy to leave with says the place, in localStorage
+    and (unless IndexedDB refuses it) in the store."""
+    game.click(*MAP_ICON)
+    game.click(*to)
+    wait_for(10, f"the copy to leave with never said place {place}",
+             lambda: (left_values().get("currentlocation") == str(place), f"it holds {left_values()}"))
+    if stored:
+        wait_for(5, f"the copy to leave with never reached IndexedDB at place {place}",
+                 lambda: (stored_leave_values().get("currentlocation") == str(place),
+                          f"it holds {stored_leave_values()}"))
+    return place
+
+
+def refuse_stores():
+    """IndexedDB refuses every write of this page from now on."""
+    game.run("""IDBObjectStore.prototype.put = function() {
+                  throw new DOMException('refused for the test', 'QuotaExceededError'); };""")
+
+
+def kult_unstored():
+    refuse_stores()
+    return travel_unsaved(TO_KULT, KULT, stored=False)
+
+
+def kult_and_job_unsaved():
+    travel_unsaved(TO_KULT, KULT)
+    before = int(left_values()["cash"])
+    game.click(*TOMMY)
+    sleep(0.5)
+    game.click(*KULT_DOOR)
+    hold(*STAB, HELD_SECONDS)
+    game.click(*JOB_BACK)
+    wait_for(5, "Tommy's job paid nothing into the copy to leave with",
+             lambda: (int(left_values()["cash"]) >= before + 2, f"cash {left_values()['cash']}, was {before}"))
+    wait_for(5, "the job's pay never reached IndexedDB",
+             lambda: (stored_leave_values().get("cash") == left_values()["cash"], f"it holds {stored_leave_values()}"))
+    return KULT
+
+
+def processes_under(pid):
+    import subprocess
+    found = []
+    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
+        found += [int(child)] + processes_under(int(child))
+    return found
+
+
+def kill_pages(driver):
+    """Every page's process of this browser killed, as a crash or a phone dropping a tab would."""
+    killed = 0
+    for pid in processes_under(browser.browser_pid(driver)):
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                renderer = "--type=renderer" in f.read()
+            if renderer:
+                os.kill(pid, signal.SIGKILL)
+                killed += 1
+        except OSError:  # gone already
+            pass
+    if not killed:
+        fail("no page process to kill")
+    sleep(0.5)
+    browser.close(driver)
+
+
+def kill_browser(driver):
+    """The browser's own process killed: its pages go with it, and nothing of it shuts down."""
+    pid = browser.browser_pid(driver)
+    os.kill(pid, signal.SIGKILL)
+    sleep(1.0)
+    try:
+        browser.close(driver)
+    except Exception:  # the driver finds its browser gone
+        pass
+
+
+# A change of the record with no F2, and a way the browser ends with no pagehide and no
+# hidden visibilitychange for the page, one after another. Chromium puts localStorage on disk
+# some seconds after a change, so a killed browser keeps only what reached IndexedDB; with
+# IndexedDB refusing, only localStorage keeps the change.
+UNWARNED_ENDS = (
+    ("the map to the casino; the browser closed by its driver", lambda: travel_unsaved(TO_CASINO, CASINO),
+     browser.close),
+    ("the map to the kult and Tommy's job; the page's process killed", kult_and_job_unsaved, kill_pages),
+    ("the map to the casino; the browser's process killed", lambda: travel_unsaved(TO_CASINO, CASINO),
+     kill_browser),
+    ("IndexedDB refusing, the map to the kult; the browser closed by its driver", kult_unstored, browser.close),
+)
+
+
+def unwarned_ends(url, profile, open_browser):
+    """Three visits ended with no word to the page; each next one at the same place with the
+    same money and no question. open_browser holds the browser now open."""
+    global game
+    begin("ended with no word to the page: Yes, Play and the intro to work, no F2")
+    open_browser.append(browser.launch(profile))
+    game = GamePage(open_browser[0], work, logs)
+    game.open(url)
+    wait_for_question("web-unwarned-question")
+    game.click(*YES)
+    wait_for_title("web-unwarned-title")
+    intro_to_work(quick_save=False)
+    for number, (name, play, end) in enumerate(UNWARNED_ENDS, 1):
+        begin(f"ended with no word, {number} of {len(UNWARNED_ENDS)}: {name}, no F2")
+        place = play()
+        _, kept = left_copy()
+        cash = parse_save(kept)["cash"]
+        left = status_now(f"web-unwarned-{number}")
+        game.collect()
+        end(open_browser.pop())
+        open_browser.append(browser.launch(profile))
+        game = GamePage(open_browser[0], work, logs)
+        visit_again(url, f"web-unwarned-{number}-after", left, place, cash)
+        # The copy was a whole save: F2 of the same record writes the same bytes.
+        if game.stored_save() != kept:
+            fail(f"the copy left with is not the save F2 makes of it: {kept!r} against {game.stored_save()!r}")
+
+
+def second_tab(driver, url):
+    """A second tab while the first plays: it says so and keeps nothing; the first plays on.
+    Then the first closed, and the second, reloaded, plays. Returns with the second playing."""
+    global game
+    begin("a second tab while the first plays: refused, and it keeps nothing")
+    first = game
+    count, _ = left_copy()
+    stored = stored_count()
+    first_tab = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    browser.viewport(driver)
+    second_tab = driver.current_window_handle
+    game = GamePage(driver, work, logs)
+    game.open(url)
+
+    def refused():
+        text = game.text()
+        return ELSEWHERE_TEXT in text, f'the page says "{text.strip()}"'
+    wait_for(15, "the second tab did not say the game is open elsewhere", refused)
+    sleep(2.0)
+    if game.run("return !!document.getElementById('canvas');"):
+        fail("the second tab still shows the game's canvas")
+    if (left_copy()[0], stored_count()) != (count, stored):
+        fail(f"the second tab saved: the copy's count {count} became {left_copy()[0]}, "
+             f"the stored count {stored} became {stored_count()}")
+    game.shot("web-second-tab", box={"x": 0, "y": 0, "width": 1280, "height": 800})
+    print(f'   the second tab says the game is open elsewhere; counts {count} and {stored} unchanged')
+
+    begin("the first tab plays on; closed, the second tab reloaded plays")
+    driver.switch_to.window(first_tab)
+    game = first
+    travel_unsaved(TO_CASINO, CASINO)
+    left = status_now("web-first-tab-left")
+    cash = left_values()["cash"]
+    driver.close()
+    driver.switch_to.window(second_tab)
+    game = GamePage(driver, work, logs)
+    visit_again(url, "web-second-tab-plays", left, CASINO, cash)
+
+
+def settled_and_left(site):
+    """F2, the store caught up with the page's copy, then the game left for another page of its
+    site: returns the stored save, its count, and the highest count of any copy."""
+    game.key("F2")
+    wait_for(SETTLED_SECONDS, "the store never caught up with the page's copy",
+             lambda: (game.stored_save() == left_copy()[1], f"stored {parse_save(game.stored_save())}"))
+    highest = max(left_copy()[0], json.loads(game.stored_save(LEAVE_FILE) or '{"count": 0}')["count"])
+    game.open(site.url + "licenses/")
+    sleep(1.0)
+    return game.stored_save(), stored_count(), max(highest, stored_count())
+
+
+def with_place(save, place):
+    """The save's bytes with another one-digit place."""
+    before = f"currentlocation\xfe\x01\x00\x00\x00".encode("latin1")
+    at = save.index(before) + len(before)
+    return save[:at] + str(place).encode() + save[at + 1:]
+
+
+def put_copy(count, clock_ms, save):
+    game.run("localStorage.setItem(arguments[0], JSON.stringify({count: arguments[1], time: arguments[2], "
+             "bytes: arguments[3]}));", COPY_KEY, count, clock_ms, base64.b64encode(save).decode())
+
+
+def counted_copies(site, url):
+    """The copy in localStorage against the store, each way: the count decides, the clock never."""
+    begin("a copy with a later clock but a lower count loses to the store")
+    left = status_now("web-count-stored")
+    save, count, _ = settled_and_left(site)
+    stored = parse_save(save)
+    place = int(stored["currentlocation"])
+    other = CASINO if place != CASINO else KULT
+    now = game.run("return Date.now();")
+    put_copy(count - 1, now + DAY_MS, with_place(save, other))
+    visit_again(url, "web-count-lower", left, place, stored["cash"])
+
+    begin("a copy with an earlier clock but a higher count wins over the store")
+    save, _, highest = settled_and_left(site)
+    put_copy(highest + 1, 0, with_place(save, other))
+    game.open(url)
+    wait_for_title("web-count-higher-title")
+    game.click(*PLAY)
+    save_until(10, f"the copy with the higher count lost: not at place {other}",
+               lambda v: v.get("currentlocation") == str(other) and v.get("cash") == stored["cash"])
+    print(f"   the store's place {place} against a copy's {other}: the higher count won both times")
+
+    begin("the sound settings' copy read back: M while IndexedDB refuses, the page left, a visit")
+    if game.run("return Module._IndebtSoundLevel();") == 0:
+        fail("the sound is off before M")
+    refuse_stores()
+    count = len(log_lines())
+    game.key("M")
+    wait_for_log(5, "no log line for M", lambda line: line == "sound off.", count)
+    game.open(site.url + "licenses/")
+    game.open(url)
+    wait_for_title("web-settings-title")
+    level = game.run("return Module._IndebtSoundLevel();")
+    if level != 0:
+        fail(f"the sound is on again at {level}: the settings' copy was not read back")
+    print("   the sound stayed off from the settings' copy")
+
+
+def unwarned_run(site):
+    url = site.url + "index.html"
+    open_browser = []
+    try:
+        unwarned_ends(url, os.path.join(work, "profile-unwarned"), open_browser)
+        second_tab(open_browser[0], url)
+        counted_copies(site, url)
+        game.collect()
+    finally:
+        for driver in open_browser:
+            browser.close(driver)
+
 def main():
     portal_run()
     with browser.serve(dist) as site:
         touch_run(site)
+        unwarned_run(site)
         no_run(site)
         failed_load(site)
     begin("no errors in the pages")

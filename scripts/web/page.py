@@ -20,6 +20,7 @@ SAVE_KEY = "/save/savegame.vlm"
 KEYS = {
     "F2": ("F2", "F2", 113), "F3": ("F3", "F3", 114), "F11": ("F11", "F11", 122),
     "Space": (" ", "Space", 32), "Escape": ("Escape", "Escape", 27), "Enter": ("Enter", "Enter", 13),
+    "M": ("m", "KeyM", 77),
 }
 
 
@@ -150,8 +151,9 @@ class GamePage:
     def text(self):
         return self.run("return document.body.innerText;")
 
-    def stored_save(self):
-        """The save file's bytes as the browser keeps them in IndexedDB, or None."""
+    def stored_save(self, key=SAVE_KEY):
+        """The save file's bytes (or another file's of the save folder, key its path) as the
+        browser keeps them in IndexedDB, or None."""
         stored = self.run_async("""
             const [dbName, key, done] = arguments;
             const request = indexedDB.open(dbName);
@@ -162,7 +164,7 @@ class GamePage:
               const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
               get.onsuccess = () => { db.close(); done(get.result ? Array.from(get.result.contents) : null); };
               get.onerror = () => { db.close(); done(null); };
-            };""", SAVE_DB, SAVE_KEY)
+            };""", SAVE_DB, key)
         # IDBFS keeps the bytes as an Int8Array.
         return bytes(b & 0xFF for b in stored) if stored is not None else None
 

@@ -3,14 +3,20 @@
 // the browser's main and the SDL layer include this.
 #pragma once
 
-// Before anything else: mounts the folder the browser keeps, fills it from the browser's store
-// and makes it the working folder, so the save file lands there. Returns once the stored
-// files are in place.
-void WebPreparePage();
+// Before anything else: takes the game for this page, mounts the folder the browser keeps,
+// fills it from the browser's store and makes it the working folder, so the save file lands
+// there. Returns once the stored files are in place; false, having touched no save, when the
+// game is open in another page of this browser, which the page then says.
+bool WebPreparePage();
 
-// Then: the save file (a name in that folder) becomes the newer of the one IndexedDB kept and
-// its copy in localStorage.
+// Then: each kept file (a name in that folder) becomes the newer of the one IndexedDB kept and
+// its copy in localStorage, the one saved later.
 void WebTakeNewerSave(const char* fileName);
+
+// Keeps the bytes of the file at leavePath as the newest copy of the kept file fileName, for a
+// visit that ends before that file is written and handed over: in localStorage at once, and
+// in the save folder, handed over as a save is. False when a copy could not be made.
+bool WebKeepLeaveCopy(const char* fileName, const char* leavePath);
 
 // Hands the save folder back to the browser's store when this file differs from what was last
 // handed back, or when the last hand-over failed; a changed file is first copied into
@@ -35,5 +41,6 @@ void WebOnLeavingPage(void (*onLeave)());
 void WebSetFullscreen(bool on);
 bool WebFullscreenWanted();
 
-// A plain page that says the game has ended: a page cannot close itself.
+// A plain page that says the game has ended: a page cannot close itself. Another page may
+// play from then on.
 void WebShowEnded();

@@ -1,11 +1,14 @@
 // The browser's side of the platform layer. The save folder is kept in the browser's IndexedDB
 // and reloaded before the first frame. IndexedDB needs several round trips a closing browser
 // does not wait for, so every save file written is also copied at once, synchronously, into
-// localStorage, and start-up takes whichever of the two copies is newer. The game's assets are
-// preloaded read-only at /assets and
-// reached from the save folder through a link that is never stored. Start-up runs frames of
-// its own while the first-run question waits in the window: between those the program pauses
-// and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
+// localStorage; so is the leave-copy, what a save at leaving would write, made whenever the
+// record changes. Start-up takes whichever was saved last: each kept file counts its saves,
+// beside it in IndexedDB and in each copy, and the highest count wins. Only one page of a
+// browser plays at a time, or two would overwrite each other's saves. The game's assets are
+// preloaded read-only at /assets and reached from the save folder through a link that is never
+// stored. Start-up runs frames of its own while the first-run question waits in the window:
+// between those the program pauses and lets the browser draw. Once the browser's loop calls
+// the frames, nothing pauses.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -23,6 +26,11 @@ static const char* const SAVE_FOLDER = "/save";
 static const char* const ASSETS_FOLDER = "/assets";
 static const char* const ASSETS_LINK = "/save/assets";
 static constexpr int WAIT_STEP_MS = 10;
+// How long a page waits for another to let go of the game: a reload's old page lets go as it
+// unloads, a moment after the new one asks.
+static constexpr int GAME_LOCK_WAIT_MS = 3000;
+// Where the game is, as the page's lock tells it (AskForTheGame).
+enum GameLock { LOCK_ASKING = 0, LOCK_HELD = 1, LOCK_ELSEWHERE = 2 };
 
 static bool framesFromBrowser = false;  // the browser's loop calls the frames
 
@@ -36,48 +44,123 @@ static std::map<std::string, std::string> lastFlushed;
 // The JavaScript halves of the functions below; clang-format would break its operators.
 // clang-format off
 
-// The assets link would otherwise be followed and every asset stored with the saves.
-// The copy in localStorage: {"time": milliseconds, "bytes": base64}, one key per save file.
+// A copy of a kept file: {"count": saves, "bytes": base64}, in localStorage under one key per
+// file. The count is that file's number of saves; it only goes up, and it is kept beside the
+// file in IndexedDB too ("savegame.vlm.count"), handed over with it in one transaction. A copy
+// wins over the stored file only when its count is higher. The clock decides nothing: a clock
+// set forward and then corrected would let an older visit win. A leave-copy (what a save at
+// leaving would write) also goes into the save folder ("savegame.vlm.leave"): a browser killed
+// a moment after a change has not yet put its localStorage on disk, but it has IndexedDB.
 EM_JS(void, DefineSaveCopies, (), {
     Module.indebtCopyKey = function(path) { return 'In Debt ' + path; };
-    Module.indebtCopyFile = function(path) {
+    Module.indebtCountPath = function(path) { return path + '.count'; };
+    Module.indebtLeavePath = function(path) { return path + '.leave'; };
+    Module.indebtCounts = {};
+    Module.indebtNextCount = function(path) {
+        Module.indebtCounts[path] = (Module.indebtCounts[path] || 0) + 1;
+        return Module.indebtCounts[path];
+    };
+    Module.indebtStoredCount = function(path) {
         try {
-            var bytes = FS.readFile(path);
-            var text = "";
-            for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-            localStorage.setItem(Module.indebtCopyKey(path), JSON.stringify({time: Date.now(), bytes: btoa(text)}));
+            var count = Number(FS.readFile(Module.indebtCountPath(path), {encoding: 'utf8'}));
+            return Number.isSafeInteger(count) && count > 0 ? count : 0;
+        } catch (e) {
+            return 0;
+        }
+    };
+    Module.indebtCopyText = function(count, bytes) {
+        var text = "";
+        for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+        return JSON.stringify({count: count, bytes: btoa(text)});
+    };
+    Module.indebtWriteCopy = function(path, copy) {
+        try {
+            localStorage.setItem(Module.indebtCopyKey(path), copy);
             return true;
         } catch (e) {
             console.warn('warning: cannot copy the saved game into localStorage: ' + e);
             return false;
         }
     };
+    // A file just written: its next count beside it, and both into localStorage.
+    Module.indebtCopyFile = function(path) {
+        var count = Module.indebtNextCount(path);
+        try {
+            FS.writeFile(Module.indebtCountPath(path), String(count));
+            return Module.indebtWriteCopy(path, Module.indebtCopyText(count, FS.readFile(path)));
+        } catch (e) {
+            console.warn('warning: cannot copy the saved game into localStorage: ' + e);
+            return false;
+        }
+    };
+    Module.indebtCopyLeave = function(path, leavePath) {
+        try {
+            var copy = Module.indebtCopyText(Module.indebtNextCount(path), FS.readFile(leavePath));
+            FS.writeFile(Module.indebtLeavePath(path), copy);
+            return Module.indebtWriteCopy(path, copy);
+        } catch (e) {
+            console.warn('warning: cannot keep a copy of the game to leave with: ' + e);
+            return false;
+        }
+    };
+    // The copy with the highest count, of localStorage's and the save folder's; null for none.
+    Module.indebtNewestCopy = function(path) {
+        var newest = null;
+        var read = [
+            function() { return localStorage.getItem(Module.indebtCopyKey(path)); },
+            function() { return FS.readFile(Module.indebtLeavePath(path), {encoding: 'utf8'}); }
+        ];
+        read.forEach(function(text) {
+            var copy = null;
+            try {
+                copy = JSON.parse(text());
+            } catch (e) {
+            }
+            if (!copy || typeof copy.bytes != 'string' || !Number.isSafeInteger(copy.count)) return;
+            if (!newest || copy.count > newest.count) newest = copy;
+        });
+        return newest;
+    };
     Module.indebtTakeNewerCopy = function(path) {
-        var copy = null;
-        try {
-            copy = JSON.parse(localStorage.getItem(Module.indebtCopyKey(path)));
-        } catch (e) {
-            console.warn('warning: cannot read the copy of the saved game in localStorage: ' + e);
-        }
-        if (!copy || typeof copy.bytes != 'string' || typeof copy.time != 'number') return;
+        var stored = Module.indebtStoredCount(path);
+        var copy = Module.indebtNewestCopy(path);
+        Module.indebtCounts[path] = copy ? Math.max(stored, copy.count) : stored;
+        if (!copy || copy.count <= stored) return;
         var text = atob(copy.bytes);
-        var fileTime = -Infinity;
-        var fileText = null;
-        try {
-            fileTime = FS.stat(path).mtime.getTime();
-            var bytes = FS.readFile(path);
-            fileText = "";
-            for (var i = 0; i < bytes.length; i++) fileText += String.fromCharCode(bytes[i]);
-        } catch (e) {
-        }
-        if (fileText === text || copy.time <= fileTime) return;
         var data = new Uint8Array(text.length);
-        for (var j = 0; j < text.length; j++) data[j] = text.charCodeAt(j);
+        for (var i = 0; i < text.length; i++) data[i] = text.charCodeAt(i);
         FS.writeFile(path, data);
-        FS.utime(path, copy.time, copy.time);
+        FS.writeFile(Module.indebtCountPath(path), String(copy.count));
     };
 });
 
+// One game per browser: the page holding this lock plays. Another page waits a moment for it,
+// then is told the game is elsewhere. A page not served securely has no Web Locks and plays.
+EM_JS(void, AskForTheGame, (int waitMs), {
+    Module.indebtGameLock = 0;
+    if (!navigator.locks) {
+        console.warn('warning: this page cannot tell whether the game is open in another tab');
+        Module.indebtGameLock = 1;
+        return;
+    }
+    var waited = new AbortController();
+    var timer = setTimeout(function() { waited.abort(); }, waitMs);
+    navigator.locks.request('In Debt', {signal: waited.signal}, function() {
+        clearTimeout(timer);
+        Module.indebtGameLock = 1;
+        return new Promise(function(release) { Module.indebtLetGoOfTheGame = release; });
+    }).catch(function() {
+        if (Module.indebtGameLock == 0) Module.indebtGameLock = 2;
+    });
+});
+
+EM_JS(int, GameLockState, (), { return Module.indebtGameLock; });
+
+EM_JS(void, LetGoOfTheGame, (), {
+    if (Module.indebtLetGoOfTheGame) Module.indebtLetGoOfTheGame();
+});
+
+// The assets link would otherwise be followed and every asset stored with the saves.
 EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
     var root = UTF8ToString(folder);
     var skipped = UTF8ToString(link);
@@ -134,9 +217,13 @@ EM_JS(int, TakeStoreFailure, (), {
     return failed;
 });
 
-// Both take a name in the working folder.
+// Each takes a name in the working folder.
 EM_JS(int, CopySaveFile, (const char* fileName), {
     return Module.indebtCopyFile(FS.cwd() + '/' + UTF8ToString(fileName)) ? 1 : 0;
+});
+
+EM_JS(int, CopyLeaveFile, (const char* fileName, const char* leavePath), {
+    return Module.indebtCopyLeave(FS.cwd() + '/' + UTF8ToString(fileName), UTF8ToString(leavePath)) ? 1 : 0;
 });
 
 EM_JS(void, TakeNewerCopy, (const char* fileName), {
@@ -163,10 +250,11 @@ EM_JS(void, AskPageFullscreen, (int on), {
     if (window.indebtFullscreen) window.indebtFullscreen.set(!!on);
 });
 
-EM_JS(void, ShowEndedPage, (), {
+// The page's note in place of the game: the game has ended, or is open elsewhere.
+EM_JS(void, ShowPageNote, (const char* id), {
     var canvas = document.getElementById('canvas');
     if (canvas) canvas.remove();
-    var note = document.getElementById('ended');
+    var note = document.getElementById(UTF8ToString(id));
     if (note) note.style.display = 'block';
 });
 
@@ -185,8 +273,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void IndebtPageVisible(int visible) {
 extern "C" EMSCRIPTEN_KEEPALIVE int IndebtSoundLevel() { return Mix_MasterVolume(-1); }
 extern "C" EMSCRIPTEN_KEEPALIVE int IndebtMusicLevel() { return Mix_VolumeMusic(-1); }
 
-void WebPreparePage() {
+bool WebPreparePage() {
     KeepSdlFromPausing();
+    AskForTheGame(GAME_LOCK_WAIT_MS);
+    while (GameLockState() == LOCK_ASKING) emscripten_sleep(WAIT_STEP_MS);
+    if (GameLockState() == LOCK_ELSEWHERE) {
+        ShowPageNote("elsewhere");
+        return false;
+    }
     ListenForVisibility();
     DefineSaveCopies();
     MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
@@ -194,9 +288,16 @@ void WebPreparePage() {
     if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
         std::fprintf(stderr, "warning: cannot reach the assets from the save folder\n");
     if (chdir(SAVE_FOLDER) != 0) std::fprintf(stderr, "warning: cannot enter the save folder\n");
+    return true;
 }
 
 void WebTakeNewerSave(const char* fileName) { TakeNewerCopy(fileName); }
+
+bool WebKeepLeaveCopy(const char* fileName, const char* leavePath) {
+    const bool kept = CopyLeaveFile(fileName, leavePath) != 0;
+    StoreSaveFolder();
+    return kept;
+}
 
 static bool ReadFile(const char* fileName, std::string& bytes) {
     FILE* file = std::fopen(fileName, "rb");
@@ -277,7 +378,8 @@ bool WebFullscreenWanted() { return fullscreenWanted; }
 
 void WebShowEnded() {
     leavingPage = nullptr;
-    ShowEndedPage();
+    ShowPageNote("ended");
+    LetGoOfTheGame();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 // The program entry in a browser: the same start-up, frame and shutdown as on the desktop, but
 // the frames come from the browser's loop, as a page must never block. The save folder is
 // loaded before start-up and handed back to the browser after every frame that saved, and
-// leaving the page saves as closing the window does. A hand-over the browser refused is said
-// as any failed save is, and tried again at the next frame. Every line of the notification
-// log also goes to the browser's console, where a player or a test can read it. A page cannot
-// exit, so the end of the game leaves a plain page that says so.
+// leaving the page saves as closing the window does. A page can also end with no word to it
+// (a browser closed by a program, killed or crashed, a phone dropping a background tab), so
+// whenever the record changes, what that save would write is kept at once in localStorage,
+// and the next visit starts from it. A hand-over the browser refused is said as any failed
+// save is, and tried again at the next frame. Every line of the notification log also goes to
+// the browser's console, where a player or a test can read it. A page cannot exit, so the end
+// of the game leaves a plain page that says so.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +21,11 @@
 #include "store/save_game.h"
 #include "store/store.h"
 
+// Where the save a leaving page would write is made, outside the folder the browser keeps.
+static const char* const LEAVE_COPY_FILE = "/tmp/leave-copy.vlm";
+
 static std::vector<std::string> logShown;  // the log as it last went to the console
+static StorePairs recordKept;              // the record as its leave-copy was last made
 
 // The log is newest first and drops its oldest lines: the new lines are those in front of
 // what was shown before.
@@ -35,8 +43,24 @@ static void ShowNewLogLines() {
     logShown = notifications;
 }
 
+// What a save would make of the file now, made on a copy of it and kept in localStorage, once
+// for each change of the record. A save file that could not be read gets none, as it gets no
+// save: the copy would replace it at the next visit.
+static bool KeepLeaveCopy() {
+    if (saveFileUnread) return true;
+    StorePairs record = SaveGameRecord();
+    if (record == recordKept) return true;
+    recordKept = std::move(record);
+    std::error_code ignored;
+    std::filesystem::remove(LEAVE_COPY_FILE, ignored);
+    std::filesystem::copy_file(STORE_FILE_NAME, LEAVE_COPY_FILE, ignored);  // none before the first save
+    return StoreSetMany(recordKept, LEAVE_COPY_FILE) && WebKeepLeaveCopy(STORE_FILE_NAME, LEAVE_COPY_FILE);
+}
+
 static void KeepSaves() {
-    if (!WebFlushSavesIfChanged(STORE_FILE_NAME) && saveTrouble == TROUBLE_NONE) saveTrouble = TROUBLE_UNSAID;
+    bool kept = WebFlushSavesIfChanged(STORE_FILE_NAME);
+    kept = KeepLeaveCopy() && kept;
+    if (!kept && saveTrouble == TROUBLE_NONE) saveTrouble = TROUBLE_UNSAID;
     // The sound settings are kept as well as they can be; a failure there is not worth a word.
     WebFlushSavesIfChanged(SETTINGS_FILE_NAME);
 }
@@ -65,8 +89,9 @@ static void LeavingPage() {
 }
 
 int main(int, char**) {
-    WebPreparePage();
+    if (!WebPreparePage()) return 0;  // the game is open in another page, which this one says
     WebTakeNewerSave(STORE_FILE_NAME);
+    WebTakeNewerSave(SETTINGS_FILE_NAME);
     if (!StartUp()) {
         WebShowEnded();
         return -1;

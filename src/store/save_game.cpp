@@ -150,6 +150,8 @@ bool SaveGame() {
     return saved;
 }
 
+StorePairs SaveGameRecord() { return RecordOf(player); }
+
 // A single field as read: its number and its flag, from the first record of its key.
 struct FieldRead {
     const char* key;
