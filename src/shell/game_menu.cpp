@@ -79,14 +79,14 @@ static constexpr int MENU_TEXT_SIZE = 20;
 static constexpr float RULE_HEIGHT = 2.0f;
 
 static const char* const MENU_CAPTION = "menu";
-static constexpr float MENU_LEFT = 460.0f;
-static constexpr float MENU_WIDTH = 360.0f;
+static constexpr float MENU_LEFT = 440.0f;
+static constexpr float MENU_WIDTH = 400.0f;
 static constexpr float MENU_TOP = 110.0f;
 static constexpr float MENU_PADDING = 30.0f;  // inside the panel, all round
 static constexpr float MENU_RULE_Y = 172.0f;
 static constexpr float FIRST_ROW_Y = 196.0f;
 static constexpr float ROW_STEP = 52.0f;
-static constexpr float BUTTON_WIDTH = 220.0f;
+static constexpr float BUTTON_WIDTH = 260.0f;
 static constexpr float BUTTON_HEIGHT = 40.0f;
 static constexpr float STEP_BUTTON_WIDTH = 40.0f;  // "-" and "+"
 static constexpr float KEY_GAP = 20.0f;            // from the button to its key

@@ -263,8 +263,8 @@ TEST_F(GameMenuTest, AClickOrAKeyOnTheMenuReachesNothingBeneath) {
     for (int i = 0; i < buttons; ++i) {
         fake::TapKey(KEY_TAB);
         Frame();
-        EXPECT_GT(GetMousePosition().x, 460.0f);
-        EXPECT_LT(GetMousePosition().x, 820.0f);
+        EXPECT_GT(GetMousePosition().x, 440.0f);
+        EXPECT_LT(GetMousePosition().x, 840.0f);
     }
     TapEscape();
     Frame(2);
