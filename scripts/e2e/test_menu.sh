@@ -23,15 +23,6 @@ CARD_BACK=(1160 730)
 YELLOW="253,249,0"
 FACE="30,30,30"
 
-mark() { echo "$1 $(stat -c %s "$RAW")" >>"$MARKS"; }
-step() {
-  local name=$1
-  shift
-  mark "$name-before"
-  "$@"
-  mark "$name"
-}
-
 new_game_folder
 save_file sawWarning=1
 start_game
@@ -47,11 +38,11 @@ shot=$(screenshot menu)
 
 # Five steps down through its "-", then "Sound: on" turns it off and, clicked again, on.
 click_down_five() { for _ in 1 2 3 4 5; do click "${VOLUME_DOWN[@]}"; done; }
-step half click_down_five
+marked_step half click_down_five
 sleep 2.5
-step off click "${SOUND[@]}"
+marked_step off click "${SOUND[@]}"
 sleep 1.5
-step on click "${SOUND[@]}"
+marked_step on click "${SOUND[@]}"
 sleep 2.5
 mark end
 [ "$(python3 "$E2E_DIR/vlm.py" get "$WORK/game/settings.vlm" volume)" = "50" ] ||
