@@ -106,6 +106,14 @@ start_game
 move "${NOWHERE[@]}"
 sleep 0.5
 shot 01-title
+# The game's menu over the title screen, and its card of every control.
+key Escape
+move "${NOWHERE[@]}"
+shot 20-menu
+click 600 528  # "Controls"
+move "${NOWHERE[@]}"
+shot 21-controls
+key Escape
 click "${CREDITS[@]}"
 move "${NOWHERE[@]}"
 shot 02-credits
@@ -170,6 +178,9 @@ travel "${TO_KULT[@]}"
 click "${TOMMY[@]}"
 move "${KULT_DOOR[@]}"
 shot 12-kult
+# Tab puts the game's own pointer on the door, its label whole beside the arrow.
+key Tab
+shot 22-keyboard-pointer
 click "${KULT_DOOR[@]}"
 xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep 3 mouseup 1
 sleep 0.3

@@ -171,6 +171,18 @@ expect_saved() {  # KEY WANT WHAT
 # One step of a long run, named in its output.
 step() { echo "-- $*"; }
 
+# Listening through SDL's disk audio driver (RAW, the recording; MARKS, the marks file): the
+# recording's size at a moment marks it (NAME BYTES), and a step is marked twice, NAME-before
+# just before it and NAME as soon as it was sent.
+mark() { echo "$1 $(stat -c %s "$RAW")" >>"$MARKS"; }
+marked_step() {
+  local name=$1
+  shift
+  mark "$name-before"
+  "$@"
+  mark "$name"
+}
+
 # The call takes as long as its two sounds; Space on its text then starts the game at work.
 # Presses Space and quick-saves once a second until the save says the game is at work; fails
 # (with a screenshot) when CALL_LIMIT_SECONDS pass first. WHO, if given, leads the failure.

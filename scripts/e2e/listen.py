@@ -5,6 +5,8 @@
   listen.py RAW MARKS ASSETS           the whole session of test_listen.sh (ASSETS: the game's
                                        assets folder, the sounds heard)
   listen.py --restart RAW MARKS        a start with the sound muted by the last run
+  listen.py --menu RAW MARKS ASSETS    the title theme while the game's menu sets the sound
+                                       (test_menu.sh)
 
 Prints each stretch's RMS and peak in dBFS and exits 1 when any is out of its band."""
 import array
@@ -155,7 +157,7 @@ def against_source(what, samples, source, source_start, start, end, expected_db)
         own, _ = stretch(first, 0, len(first) / 2 / RATE)
     difference = heard_rms - own
     check(abs(difference - expected_db) <= VOLUME_TOLERANCE_DB,
-          f"{what:11s} {start:6.2f}-{end:6.2f} s: {difference:+.1f} dB against the ambience's own "
+          f"{what:11s} {start:6.2f}-{end:6.2f} s: {difference:+.1f} dB against its own "
           f"file (expected {expected_db:+.1f} +- {VOLUME_TOLERANCE_DB})")
 
 
@@ -214,9 +216,35 @@ def restart(raw, marks_file):
     measure("theme", samples, m["unmute"] + KEY_LATENCY, m["end"])
 
 
+def menu(raw, marks_file, assets):
+    """The title theme, heard from the start, at full volume; then, through the menu's buttons,
+    five steps down to half, off, and on again at half. Each level is taken against the same
+    stretch of the theme's own file, found from where the theme starts."""
+    samples = read_samples(raw)
+    m = read_marks(marks_file)
+    theme = decoded(assets + "/menutheme.mp3")
+    # The theme starts within the first frames: its first three seconds against the recording's
+    # first six.
+    found = starts(envelope(samples)[: 6 * 50], envelope(theme)[: 3 * 50])
+    check(bool(found) and found[0][0] < 1.0, f"the theme starts within the first second: {found}")
+    if not found:
+        return
+    theme_start = found[0][0]
+
+    def level(what, start, end, expected):
+        against_source(what, samples, theme, theme_start, start, end, expected)
+
+    level("full volume", m["title"] + 0.5, m["half-before"], FULL_VOLUME_DB)
+    level("volume 50 %", m["half"] + KEY_LATENCY, m["off-before"], HALF_VOLUME_DB)
+    silence("sound off", samples, m["off-before"], m["off"], m["on-before"])
+    level("on at 50 %", m["on"] + KEY_LATENCY, m["end"], HALF_VOLUME_DB)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--restart":
         restart(*sys.argv[2:4])
+    elif sys.argv[1] == "--menu":
+        menu(*sys.argv[2:5])
     else:
         session(*sys.argv[1:4])
     sys.exit(1 if failures else 0)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A first start on a bare machine. On an X server without the core fonts the system's question
 # box cannot be drawn, so the game asks in its own window: Return answers Yes and leads to the
-# 127-byte first-run save, "No" and closing the window end the game with -1 leaving only the
-# empty store. With no display at all the game says so in one line and ends non-zero, its save
+# 127-byte first-run save, "No", Tab to "No" and Return, Esc and closing the window end the game
+# with -1 leaving only the empty store. With no display at all the game says so in one line and ends non-zero, its save
 # untouched. A display that answers a moment late still gets the window.
 source "$(dirname "$0")/lib.sh"
 
@@ -24,7 +24,9 @@ save_hex() { od -An -tx1 -v "$WORK/game/savegame.vlm" | tr -d ' \n'; }
 # ours only while our server still runs once it answers.
 BARE_PID=""
 trap '[ -n "$BARE_PID" ] && kill "$BARE_PID" 2>/dev/null' EXIT
-for n in $(seq 200 260); do
+# E2E_BARE_DISPLAYS and E2E_LATE_DISPLAYS name other display numbers to try, for a machine where
+# several runs share the X displays.
+for n in ${E2E_BARE_DISPLAYS:-$(seq 200 260)}; do
   [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
   grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null && continue
   Xvfb ":$n" -fp built-ins -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -106,6 +108,18 @@ sleep 1
 click "${NO_BUTTON[@]}"
 expect_declined "after No"
 
+# 3b. By keys: Tab lights "Yes", again "No", and Return answers the lit "No"; and Esc.
+start_first_game
+sleep 1
+key Tab
+key Tab
+key Return
+expect_declined "after Tab, Tab and Return"
+start_first_game
+sleep 1
+key Escape
+expect_declined "after Esc"
+
 # 4. No display: one line saying so, a non-zero end, the save as it was; on a first start too.
 for first in no yes; do
   new_game_folder
@@ -132,7 +146,7 @@ done
 # has just gone starts over and turns new clients away for as long. The game asks again and
 # opens its window once the server is up.
 late=""
-for n in $(seq 261 299); do
+for n in ${E2E_LATE_DISPLAYS:-$(seq 261 299)}; do
   [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
   grep -q "@/tmp/.X11-unix/X${n}\$" /proc/net/unix 2>/dev/null && continue
   late=$n

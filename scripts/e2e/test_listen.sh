@@ -10,8 +10,7 @@ RAW="$WORK/heard.raw"
 MARKS="$WORK/marks.txt"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$RAW"
 
-# The moment, as the sound written so far; the mixer writes a buffer every 46 ms.
-mark() { echo "$1 $(stat -c %s "$RAW")" >>"$MARKS"; }
+# The mixer writes a buffer every 46 ms.
 
 new_game_folder
 save_file sawWarning=1
@@ -30,29 +29,21 @@ done
 [ -n "$OTHER" ] || fail "the second window (xmessage) did not show"
 xdotool windowfocus "$WID"
 
-# Each step is marked twice: NAME-before just before it, NAME as soon as it was sent.
-step() {
-  local name=$1
-  shift
-  mark "$name-before"
-  "$@"
-  mark "$name"
-}
 send() { xdotool key --window "$WID" "$@"; }
 
 mark title; sleep 3.5
-step play click "${PLAY[@]}"
+marked_step play click "${PLAY[@]}"
 # The ring (4.4 s) then the call (20.1 s), then the ambience alone.
 sleep 26.5
 xdotool windowfocus "$WID"
 mark ambience; sleep 2.5
-step mute send m; sleep 1.5
-step unmute send m; sleep 2
+marked_step mute send m; sleep 1.5
+marked_step unmute send m; sleep 2
 # One press a frame or slower: a frame counts a key once.
-step half send --delay 150 minus minus minus minus minus; sleep 2
-step full send --delay 150 equal equal equal equal equal; sleep 2
-step away xdotool windowfocus "$OTHER"; sleep 1.5
-step back xdotool windowfocus "$WID"; sleep 1.5
+marked_step half send --delay 150 minus minus minus minus minus; sleep 2
+marked_step full send --delay 150 equal equal equal equal equal; sleep 2
+marked_step away xdotool windowfocus "$OTHER"; sleep 1.5
+marked_step back xdotool windowfocus "$WID"; sleep 1.5
 mark end
 # Muted when leaving, so the next start begins silent.
 key m
@@ -73,7 +64,7 @@ export SDL_DISKAUDIOFILE="$RAW"
 start_game
 mark title; sleep 2
 xdotool windowfocus "$WID"
-step unmute send m; sleep 2.5
+marked_step unmute send m; sleep 2.5
 mark end
 close_game
 python3 "$E2E_DIR/listen.py" --restart "$RAW" "$MARKS" >"$WORK/levels-again.txt" 2>&1

@@ -145,11 +145,13 @@ key F11
 quick_save
 expect_saved fullscreen 0 "after F11 twice"
 
-# --- 7a. Esc does nothing; the close request saves like "Quit".
+# --- 7a. Esc opens the game's menu and closes it again, never the game; the close request saves
+# like "Quit".
 step "Esc and the close button"
 key Escape
 sleep 0.5
 kill -0 "$GAME_PID" 2>/dev/null || fail "Esc ended the game"
+key Escape
 click "${MAP_ICON[@]}"
 click "${TO_ALLEY[@]}"
 close_game

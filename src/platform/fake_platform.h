@@ -54,7 +54,7 @@ void RequestClose();              // the window's close button
 // window to end it (a loop waiting for input that never answers it).
 int HungWaits();
 
-// Clock: each EndDrawing moves GetTime on by the frame time.
+// Clock: each EndDrawing moves GetTime on by the frame time, unless the game paused its time.
 void SetFrameTime(float seconds);
 void SetTime(double seconds);
 

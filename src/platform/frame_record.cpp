@@ -118,6 +118,15 @@ void RecordUnclip(FrameRecord& frame) {
     frame.commands.push_back(command);
 }
 
+void AppendFrameRecord(FrameRecord& frame, const FrameRecord& from) {
+    const auto textShift = static_cast<uint32_t>(frame.text.size());
+    for (FrameCommand command : from.commands) {
+        if (command.op == FrameOp::TEXT) command.textStart += textShift;
+        frame.commands.push_back(command);
+    }
+    frame.text += from.text;
+}
+
 std::string_view CommandText(const FrameRecord& frame, const FrameCommand& command) {
     return std::string_view(frame.text).substr(command.textStart, command.textLength);
 }

@@ -72,6 +72,9 @@ void RecordText(FrameRecord& frame, const char* text, Vector2 position, Vector2 
 void RecordClip(FrameRecord& frame, int x, int y, int width, int height);
 void RecordUnclip(FrameRecord& frame);
 
+// Every command of from after those frame holds, as if drawn again.
+void AppendFrameRecord(FrameRecord& frame, const FrameRecord& from);
+
 // The text of a TEXT command.
 std::string_view CommandText(const FrameRecord& frame, const FrameCommand& command);
 

@@ -136,8 +136,12 @@ void SetExitKey(int key);    // KEY_NULL: no key closes the window
 void SetTargetFPS(int fps);  // EndDrawing sleeps out the rest of each frame
 int GetScreenWidth();        // the picture's, whatever the window's size
 int GetScreenHeight();
-double GetTime();      // seconds since InitWindow
+double GetTime();      // seconds the game has run since InitWindow, its pauses left out
 float GetFrameTime();  // duration of the previous frame, seconds
+// The game's time stands still (true) or goes on again (false), for a menu over the game:
+// GetTime stops, and every sound holds where it is, still playing as IsSoundPlaying sees it,
+// until it goes on from there. Music plays on.
+void PauseGameTime(bool paused);
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
@@ -157,6 +161,10 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
 void DrawRectangle(int posX, int posY, int width, int height, Color color);
 void DrawRectangleRec(Rectangle rec, Color color);
 void DrawCircle(int centerX, int centerY, float radius, Color color);
+// The picture drawn so far this frame, kept as it is, and that picture drawn again in a later
+// frame: the game's menu shows the world standing still beneath it without running it.
+void KeepDrawnPicture();
+void DrawKeptPicture();
 
 // ---------------------------------------------------------------------------------------------
 // Text, with the built-in pixel font: 10 pixels high at size 10, scaled by size / 10

@@ -86,6 +86,8 @@ struct FakeState {
     float stickSeconds = 0.0f;
     bool clipped = false;
     Rectangle clip{0, 0, 0, 0};
+    bool timePaused = false;
+    std::vector<fake::Draw> keptDraws;
 };
 
 FakeState state;
@@ -251,6 +253,8 @@ int GetScreenWidth() { return state.screenWidth; }
 int GetScreenHeight() { return state.screenHeight; }
 double GetTime() { return state.now; }
 float GetFrameTime() { return state.frameTime; }
+// The sounds' time is the game's clock, so a clock that stands still holds them too.
+void PauseGameTime(bool paused) { state.timePaused = paused; }
 
 // Keys and gamepad move the staged pointer as the SDL layer's poll does, through the same
 // pointer code, over the clickable things the finished frame marked.
@@ -347,10 +351,15 @@ void EndDrawing() {
         ++hungWaits;
         state.closeRequested = true;
     }
-    state.now += state.frameTime;
+    if (!state.timePaused) state.now += state.frameTime;
     for (auto& [id, asset] : state.assets) {
         if (asset.musicPlaying) asset.musicPosition += state.frameTime;
     }
+}
+
+void KeepDrawnPicture() { state.keptDraws = state.draws; }
+void DrawKeptPicture() {
+    state.draws.insert(state.draws.end(), state.keptDraws.begin(), state.keptDraws.end());
 }
 
 void ClearBackground(Color color) { Record(fake::DrawKind::CLEAR, "", Rectangle{0, 0, 0, 0}, color); }

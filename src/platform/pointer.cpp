@@ -125,7 +125,7 @@ bool StickTilted(float x, float y) { return std::hypot(x, y) > STICK_DEAD_ZONE; 
 
 static constexpr PadMapping PAD_MAPPINGS[PAD_BUTTONS] = {
     {PadAction::CLICK, KEY_NULL, 0, 0},     // south (A)
-    {PadAction::NONE, KEY_NULL, 0, 0},      // east
+    {PadAction::KEY, KEY_ESCAPE, 0, 0},     // east (B): the game's menu, as Esc
     {PadAction::NONE, KEY_NULL, 0, 0},      // west
     {PadAction::KEY, KEY_M, 0, 0},          // north (Y): the sound on and off
     {PadAction::KEY, KEY_F2, 0, 0},         // back: quick save

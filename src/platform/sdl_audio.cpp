@@ -326,6 +326,16 @@ void PlaySound(Sound sound) {
     Mix_PlayChannel(loaded->channel, loaded->chunk, 0);
 }
 
+// SDL_mixer counts a paused channel as playing, so a held sound still reports playing.
+void SdlPauseSounds(bool paused) {
+    if (!audioOpen) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 // A sound still decoding has not been played, so it is not playing.
 bool IsSoundPlaying(Sound sound) {
     const LoadedSound* loaded = SoundOf(sound.id);

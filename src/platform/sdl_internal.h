@@ -67,6 +67,8 @@ void SdlReadMousePosition();
 // Sound (sdl_audio.cpp). The window losing or regaining the focus, minimised or restored,
 // hidden or shown: out of the player's sight or keyboard, nothing is heard.
 void SdlHearWindowEvent(Uint8 windowEvent);
+// Every sound channel held where it is (true) or going on (false); music is left playing.
+void SdlPauseSounds(bool paused);
 
 // Drawing (sdl_draw.cpp).
 // The frame being drawn, recorded by every drawing call since BeginDrawing (sdl_window.cpp).

@@ -41,7 +41,9 @@ int sdlScreenHeight = 0;
 
 static unsigned int configFlags = 0;
 
-static Clock::time_point startTime;
+static Clock::time_point startTime;  // moved on by each pause, so the game's clock leaves it out
+static bool gameTimePaused = false;
+static Clock::time_point pausedSince;
 static Clock::time_point frameStart;
 static Clock::time_point nextDeadline;
 static Clock::duration framePeriod = Clock::duration::zero();
@@ -57,6 +59,7 @@ static int framesToFitFrame = 0;  // frames left to learn the window's frame siz
 
 FrameRecord sdlFrame;           // the frame being drawn
 static FrameRecord shownFrame;  // the frame on screen
+static FrameRecord keptFrame;   // a picture kept to be drawn again
 static bool redrawNextFrame = false;
 
 // ---------------------------------------------------------------------------------------------
@@ -235,6 +238,7 @@ void CloseWindow() {
     framesToFitFrame = 0;
     ClearFrameRecord(sdlFrame);
     ClearFrameRecord(shownFrame);
+    ClearFrameRecord(keptFrame);
     redrawNextFrame = false;
     SdlReleasePicture();
     if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
@@ -246,6 +250,7 @@ void CloseWindow() {
     sdlScreenWidth = sdlScreenHeight = 0;
     framePeriod = Clock::duration::zero();
     frameTime = 0.0f;
+    gameTimePaused = false;
     exitKey = KEY_ESCAPE;
     screenshotCounter = 0;
     SdlResetInput();
@@ -310,7 +315,21 @@ Vector2 SdlWindowPointToPicture(int x, int y) {
 
 int GetScreenWidth() { return sdlScreenWidth; }
 int GetScreenHeight() { return sdlScreenHeight; }
-double GetTime() { return std::chrono::duration<double>(Clock::now() - startTime).count(); }
+double GetTime() {
+    const Clock::time_point now = gameTimePaused ? pausedSince : Clock::now();
+    return std::chrono::duration<double>(now - startTime).count();
+}
+
+void PauseGameTime(bool paused) {
+    if (paused == gameTimePaused) return;
+    gameTimePaused = paused;
+    if (paused) {
+        pausedSince = Clock::now();
+    } else {
+        startTime += Clock::now() - pausedSince;
+    }
+    SdlPauseSounds(paused);
+}
 float GetFrameTime() { return frameTime; }
 
 // Sleeps until the next frame is due. Each deadline follows the last one by a whole period, so
@@ -338,6 +357,9 @@ static void WaitForNextFrame() {
 void BeginDrawing() { ClearFrameRecord(sdlFrame); }
 
 void SdlRedrawNextFrame() { redrawNextFrame = true; }
+
+void KeepDrawnPicture() { keptFrame = sdlFrame; }
+void DrawKeptPicture() { AppendFrameRecord(sdlFrame, keptFrame); }
 
 #ifndef __EMSCRIPTEN__
 // The picture as it is about to be shown, at its own size whatever the window's, to

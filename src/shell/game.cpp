@@ -1,11 +1,13 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
-// game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music, the hotkeys, word of a save that failed and the
-// game's own pointer when keys or a gamepad steer it.
+// game's order: Esc for the game's menu, the world scene through the camera, then the screen
+// overlay and the open mini-game (or, while the menu is open, their last picture standing
+// still), the menu, the notification log, the music, the hotkeys, word of a save that failed
+// and the game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
 #include "shell/assets.h"
+#include "shell/game_menu.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
 #include "shell/notifications.h"
@@ -136,14 +138,28 @@ static void UpdateMusic() {
     }
 }
 
-void RunFrame() {
-    BeginDrawing();
+// The world's part of a frame: whatever screen shows, with the open mini-game over it.
+static void UpdateDrawWorld() {
     BeginMode2D(worldCamera);
     ClearBackground(BLACK);
     if (player.gameMode == WORLD) UpdateDrawLocationScene();
     EndMode2D();
     UpdateDrawOverlay();
     UpdateDrawMiniGame();
+}
+
+void RunFrame() {
+    BeginDrawing();
+    HandleMenuKey();
+    // While the menu is open the world is not run at all, only its last picture drawn again.
+    if (gameMenuOpen) {
+        ClearBackground(BLACK);
+        DrawKeptPicture();
+    } else {
+        UpdateDrawWorld();
+        KeepDrawnPicture();
+    }
+    UpdateDrawGameMenu();
     DrawNotifications();
     UpdateMusic();
     HandleHotkeys();

@@ -10,6 +10,8 @@ bool mapOpen = false;
 bool ringStarted = false;
 bool dialogueStarted = false;
 bool introTextShown = false;
+bool gameMenuOpen = false;
+bool controlsCardShown = false;
 SaveTrouble saveTrouble = TROUBLE_NONE;
 SaveTrouble loadTrouble = TROUBLE_NONE;
 bool saveFileUnread = false;
@@ -32,6 +34,8 @@ void ResetGameState() {
     ringStarted = false;
     dialogueStarted = false;
     introTextShown = false;
+    gameMenuOpen = false;
+    controlsCardShown = false;
     saveTrouble = TROUBLE_NONE;
     loadTrouble = TROUBLE_NONE;
     saveFileUnread = false;

@@ -56,6 +56,10 @@ extern bool mapOpen;
 extern bool ringStarted;
 extern bool dialogueStarted;
 extern bool introTextShown;
+// The game's menu is open over the world, which stands still meanwhile; it shows the card of
+// every control in place of its buttons.
+extern bool gameMenuOpen;
+extern bool controlsCardShown;
 
 // Whether the save file cannot be written or read: a save or load that fails when the one
 // before worked leaves its trouble unsaid, the shell says it in the log once and marks it said,

@@ -3,6 +3,7 @@
 #include "hotkeys.h"
 
 #include "platform/platform.h"
+#include "shell/game_menu.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
@@ -13,21 +14,35 @@ static const char* const QUICK_LOADED_TEXT = "quick loaded!";
 static const char* const FULLSCREEN_ON_TEXT = "fullscreen on.";
 static const char* const FULLSCREEN_OFF_TEXT = "fullscreen off.";
 
+// Only a save that worked is confirmed: a failed one is told of by the shell.
+void QuickSave() {
+    if (SaveGame()) PushNotification(QUICK_SAVED_TEXT);
+}
+
+// The game mode is not saved, so the screen stays. The world under an open menu stands still
+// as it was before the load, so the menu makes way for the loaded game.
+void QuickLoad() {
+    if (!LoadGame()) return;
+    PushNotification(QUICK_LOADED_TEXT);
+    CloseGameMenu();
+}
+
+// The setting also decides vertical sync at the next start.
+void FlipFullscreen() {
+    player.fullscreen = !player.fullscreen;
+    PushNotification(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT);
+}
+
 void HandleHotkeys() {
-    // Quick save; a save in this frame leaves F3 unlooked at. Only a save that worked is
-    // confirmed: a failed one is told of by the shell.
+    // Quick save; a save in this frame leaves F3 unlooked at. Otherwise quick load.
     if (IsKeyPressed(KEY_F2)) {
-        if (SaveGame()) PushNotification(QUICK_SAVED_TEXT);
+        QuickSave();
     } else if (IsKeyPressed(KEY_F3)) {
-        // Otherwise quick load; the game mode is not saved, so the screen stays.
-        if (LoadGame()) PushNotification(QUICK_LOADED_TEXT);
+        QuickLoad();
     }
 
-    // F11 flips the fullscreen setting, which also decides vertical sync at the next start.
-    if (IsKeyPressed(KEY_F11)) {
-        player.fullscreen = !player.fullscreen;
-        PushNotification(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT);
-    }
+    // F11 flips the fullscreen setting.
+    if (IsKeyPressed(KEY_F11)) FlipFullscreen();
 
     // M, - and + for the sound.
     HandleSoundKeys();

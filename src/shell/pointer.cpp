@@ -32,6 +32,10 @@ static const char* const ARROW[] = {
     "      XX   ",  //
 };
 
+static constexpr int ARROW_COLUMNS = 11;  // the drawing's widest row, "X.....XXXXX"
+
+int PointerLabelShift() { return IsPointerDrawnByGame() ? ARROW_COLUMNS * PIXEL_SIZE : 0; }
+
 void DrawGamePointer() {
     if (!IsPointerDrawnByGame()) return;
     const Vector2 pointer = GetMousePosition();

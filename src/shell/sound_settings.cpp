@@ -60,22 +60,29 @@ static void KeepSettings() {
 
 static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }
 
-void HandleSoundKeys() {
-    const bool mute = IsKeyPressed(KEY_M);
-    const bool raise = AnyPressed(RAISE_KEYS);
-    const bool lower = AnyPressed(LOWER_KEYS);
-    if (!mute && !raise && !lower) return;
-
-    // M flips the mute. A volume key sets the level and is heard at once, so it also ends a
-    // mute; at either end of the scale it only says the level again.
-    if (mute) {
-        soundMuted = !soundMuted;
-        PushNotification(soundMuted ? SOUND_OFF_TEXT : SOUND_ON_TEXT);
-    } else {
-        soundMuted = false;
-        volumeStep = std::clamp(volumeStep + (raise ? 1 : 0) - (lower ? 1 : 0), 0, VOLUME_STEPS);
-        PushNotification(VOLUME_TEXT_START + std::to_string(volumeStep * PERCENT_PER_STEP) + VOLUME_TEXT_END);
-    }
+void FlipMute() {
+    soundMuted = !soundMuted;
+    PushNotification(soundMuted ? SOUND_OFF_TEXT : SOUND_ON_TEXT);
     ApplyLevel();
     KeepSettings();
+}
+
+// At either end of the scale it only says the level again.
+void StepVolume(int steps) {
+    soundMuted = false;
+    volumeStep = std::clamp(volumeStep + steps, 0, VOLUME_STEPS);
+    PushNotification(VOLUME_TEXT_START + std::to_string(volumeStep * PERCENT_PER_STEP) + VOLUME_TEXT_END);
+    ApplyLevel();
+    KeepSettings();
+}
+
+// M flips the mute; otherwise a volume key, or both at once, which only says the level again.
+void HandleSoundKeys() {
+    const bool raise = AnyPressed(RAISE_KEYS);
+    const bool lower = AnyPressed(LOWER_KEYS);
+    if (IsKeyPressed(KEY_M)) {
+        FlipMute();
+    } else if (raise || lower) {
+        StepVolume((raise ? 1 : 0) - (lower ? 1 : 0));
+    }
 }

@@ -14,3 +14,8 @@ extern int volumeStep;  // 0 (silent) to VOLUME_STEPS (full)
 void LoadSoundSettings();
 // The sound keys; run once per frame with the hotkeys.
 void HandleSoundKeys();
+// M: the mute flipped, said and kept.
+void FlipMute();
+// - (steps -1) and + (steps 1): the volume moved within the scale, said and kept; it also ends a
+// mute, since the new level is heard at once.
+void StepVolume(int steps);

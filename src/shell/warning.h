@@ -22,7 +22,8 @@ extern const char* const WARNING_TEXT;  // 15 lines joined by line feeds
 WarningAnswer ShowContentWarning();
 
 // One frame of the question in the open game window: ASKING until the player answers. YES for
-// the "Yes" button or Return, NO for the "No" button or the window's close button.
+// the "Yes" button, or Return unless "No" is lit; NO for the "No" button, Return while it is
+// lit, Esc or the window's close button.
 WarningAnswer UpdateDrawWarningWindow();
 
 #ifdef _WIN32

@@ -1,6 +1,7 @@
 // The first-run question in the game's own window, for a machine that cannot show the system's
-// box: the same caption and text, "Yes" and "No" as the game's buttons. Return answers Yes, as
-// in the box; closing the window answers No. Start-up runs it frame by frame until answered.
+// box: the same caption and text, "Yes" and "No" as the game's buttons. Return answers the
+// button that is lit (the pointer on it, as Tab puts it there), and Yes when neither is, as in
+// the box; Esc and closing the window answer No. Start-up runs it frame by frame until answered.
 #include "platform/platform.h"
 #include "pointer.h"
 #include "warning.h"
@@ -27,11 +28,13 @@ WarningAnswer UpdateDrawWarningWindow() {
     const bool yes = GuiButton(YES_BUTTON, "Yes");
     const bool no = GuiButton(NO_BUTTON, "No");
 
-    // Closing the window is a No, whatever else came in the same frame.
+    // Closing the window or Esc is a No, whatever else came in the same frame.
+    const bool noLit = CheckCollisionPointRec(GetMousePosition(), NO_BUTTON);
+    const bool enter = IsKeyPressed(KEY_ENTER);
     WarningAnswer answer = ASKING;
-    if (WindowShouldClose() || no) {
+    if (WindowShouldClose() || IsKeyPressed(KEY_ESCAPE) || no || (enter && noLit)) {
         answer = NO;
-    } else if (yes || IsKeyPressed(KEY_ENTER)) {
+    } else if (yes || enter) {
         answer = YES;
     }
 

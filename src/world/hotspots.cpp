@@ -1,6 +1,7 @@
 // Hotspots and the drawing conventions every screen shares: the press-edge hotspot test, the
 // two hover labels, whole-texture drawing and the text style.
 #include "platform/platform.h"
+#include "shell/pointer.h"
 #include "world.h"
 
 static constexpr int LABEL_FONT_SIZE = 24;
@@ -22,9 +23,10 @@ int HotspotState(Rectangle rect, Vector2 p) {
     return HOTSPOT_HOVER;
 }
 
+// Both labels start right of the game's own arrow when it is drawn, so both stay whole.
 void DrawHoverLabel(const char* text) {
     const Vector2 mouse = GetMousePosition();
-    const int x = static_cast<int>(mouse.x);
+    const int x = static_cast<int>(mouse.x) + PointerLabelShift();
     const int y = static_cast<int>(mouse.y);
     DrawRectangle(x, y, MeasureText(text, LABEL_FONT_SIZE), LABEL_FONT_SIZE, YELLOW);
     DrawText(text, x, y, LABEL_FONT_SIZE, BLACK);
@@ -32,12 +34,14 @@ void DrawHoverLabel(const char* text) {
 
 // The box is measured at the default spacing but the text drawn tighter, so the yellow runs on
 // past the last letter.
+// The world is seen at zoom 1, so the shift in screen pixels is the same in the world.
 void DrawSceneLabel(const char* text, Vector2 worldMouse) {
-    const int x = static_cast<int>(worldMouse.x);
-    const int y = static_cast<int>(worldMouse.y);
+    const Vector2 at = {worldMouse.x + PointerLabelShift(), worldMouse.y};
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
     DrawRectangle(x, y, MeasureText(text, LABEL_FONT_SIZE), LABEL_FONT_SIZE, YELLOW);
-    DrawTextPro(GetFontDefault(), text, worldMouse, Vector2{0.0f, 0.0f}, 0.0f, LABEL_FONT_SIZE,
-                SCENE_LABEL_SPACING, BLACK);
+    DrawTextPro(GetFontDefault(), text, at, Vector2{0.0f, 0.0f}, 0.0f, LABEL_FONT_SIZE, SCENE_LABEL_SPACING,
+                BLACK);
 }
 
 void DrawTextureWhole(Texture2D texture, Rectangle dest) {

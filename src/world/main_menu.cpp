@@ -1,5 +1,6 @@
 // The title screen: the game's first screen. "Play" enters the world where the player left it,
-// "Credits" shows the credits, "Quit" ends the program after this frame.
+// "Credits" shows the credits, "Quit" ends the program after this frame; a mark says that Esc
+// opens the game's menu.
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "world.h"
@@ -10,6 +11,12 @@ static constexpr Rectangle PLAY_BUTTON = {20, 160, 80, 40};
 static constexpr Rectangle CREDITS_BUTTON = {120, 160, 80, 40};
 static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
 static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
+// A mark under the buttons, so that a new player learns where the rest of the game's settings
+// and its controls are: a tag like the buttons, that only tells.
+static const char* const MENU_KEY_MARK = "Esc: menu";
+static constexpr Rectangle MENU_KEY_TAG = {20, 212, 120, 28};
+static constexpr int MENU_KEY_MARK_SIZE = 20;
+static constexpr Color TAG_COLOR = {30, 30, 30, 255};  // the buttons' own
 
 void UpdateDrawMainMenu() {
     // Backdrop and title.
@@ -19,6 +26,11 @@ void UpdateDrawMainMenu() {
     if (GuiButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
     if (GuiButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
     if (GuiButton(QUIT_BUTTON, "Quit")) quitRequested = true;
+    DrawRectangleRec(MENU_KEY_TAG, TAG_COLOR);
+    const int markWidth = MeasureText(MENU_KEY_MARK, MENU_KEY_MARK_SIZE);
+    DrawText(MENU_KEY_MARK, static_cast<int>(MENU_KEY_TAG.x + (MENU_KEY_TAG.width - markWidth) / 2),
+             static_cast<int>(MENU_KEY_TAG.y + (MENU_KEY_TAG.height - MENU_KEY_MARK_SIZE) / 2),
+             MENU_KEY_MARK_SIZE, WHITE);
     // The frame still finishes after "Quit".
     DrawTextureWhole(texQz, QZ_RECT);
 }

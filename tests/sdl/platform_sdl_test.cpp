@@ -533,6 +533,40 @@ TEST_F(SdlPlatformTest, SoundsPlayForTheirLengthAndMusicStopsOnlyItself) {
     UnloadMusicStream(second);
 }
 
+// The game's time standing still: the clock stops, a sound holds where it is and still reports
+// playing, music plays on; going on, the clock and the sound go on from where they stood. The
+// game's menu counts on this to hold the call and the mini-games' cooldowns.
+TEST_F(SdlPlatformTest, PausedGameTimeHoldsTheClockAndTheSoundsNotTheMusic) {
+    InitAudioDevice();
+    WriteWav("half.wav", 0.5);
+    WriteWav("tune.wav", 0.5);
+    const Sound sound = LoadSound("half.wav");
+    const Music music = LoadMusicStream("tune.wav");
+    ASSERT_NE(sound.id, 0u);
+    PlayMusicStream(music);
+    PlaySound(sound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    PauseGameTime(true);
+    const double held = GetTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(GetTime(), held);
+    EXPECT_TRUE(IsSoundPlaying(sound)) << "a held sound reports playing past its length";
+    EXPECT_TRUE(IsMusicStreamPlaying(music));
+    EXPECT_EQ(Mix_PausedMusic(), 0) << "the music plays on";
+
+    PauseGameTime(false);
+    EXPECT_NEAR(GetTime(), held, 0.05);
+    EXPECT_TRUE(IsSoundPlaying(sound));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(IsSoundPlaying(sound)) << "the sound goes on with what it had left";
+    EXPECT_GT(GetTime(), held + 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(IsSoundPlaying(sound));
+    UnloadSound(sound);
+    UnloadMusicStream(music);
+}
+
 // The master volume reaches the mixer for sounds and music alike, and lasts across a new
 // audio device. A window without the focus, minimised or hidden is silent whatever the volume,
 // its sounds still taking their time, and the volume comes back with the window.

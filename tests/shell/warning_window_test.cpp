@@ -22,7 +22,7 @@ Rectangle ButtonFace(const char* label) {
 
 Vector2 Centre(Rectangle rect) { return Vector2{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f}; }
 
-enum Answering { RETURN, CLICK_YES, CLICK_NO, CLOSE, RETURN_AND_CLOSE };
+enum Answering { RETURN, CLICK_YES, CLICK_NO, CLOSE, RETURN_AND_CLOSE, ESCAPE };
 
 class WarningWindowTest : public GameTest {
 protected:
@@ -44,9 +44,7 @@ protected:
 TEST_F(WarningWindowTest, TheQuestionWaitsForAButtonOrReturn) {
     InitWindow(1280, 800, " ");
     SetExitKey(KEY_NULL);  // as start-up opens the window
-    // Esc, a click beside the buttons and the pointer resting on one are no answer.
-    fake::TapKey(KEY_ESCAPE);
-    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+    // A click beside the buttons and the pointer resting on one are no answer.
     fake::Click(yes.x, yes.y + 60.0f);
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
     fake::SetMouse(no.x, no.y);
@@ -75,6 +73,7 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
         {"the No button", CLICK_NO, false},
         {"the window's close button", CLOSE, false},
         {"Return and the close button in one frame", RETURN_AND_CLOSE, false},
+        {"Esc", ESCAPE, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +85,7 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
         if (c.input == CLOSE || c.input == RETURN_AND_CLOSE) fake::RequestClose();
         if (c.input == CLICK_YES) fake::Click(yes.x, yes.y);
         if (c.input == CLICK_NO) fake::Click(no.x, no.y);
+        if (c.input == ESCAPE) fake::TapKey(KEY_ESCAPE);
 
         ASSERT_EQ(StartUp(), c.starts);
         EXPECT_EQ(fake::MessageBoxCount(), 1);  // the system's box was tried first
@@ -126,23 +126,36 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
 
 namespace {
 
-// Without a mouse: Tab walks Yes then No, and Return still answers Yes even with the pointer on
-// "No" (Return is the left button only once the question is behind).
-TEST_F(WarningWindowTest, TabReachesTheButtonsAndReturnStaysYes) {
-    InitWindow(1280, 800, " ");
-    SetExitKey(KEY_NULL);
-    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
-    fake::TapKey(KEY_TAB);
-    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
-    EXPECT_FLOAT_EQ(GetMousePosition().x, yes.x);
-    fake::TapKey(KEY_TAB);
-    EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
-    EXPECT_FLOAT_EQ(GetMousePosition().x, no.x);
-    EXPECT_TRUE(IsPointerDrawnByGame());
-    fake::TapKey(KEY_ENTER);
-    EXPECT_EQ(UpdateDrawWarningWindow(), YES);
-    // No click either, whose release would land on the game's first screen.
-    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+// Without a mouse: Tab walks Yes then No, lighting each, and Return answers the lit one; Return
+// is not a click here (it is the left button only once the question is behind), so no release
+// lands on the game's first screen.
+TEST_F(WarningWindowTest, TabLightsAButtonAndReturnAnswersIt) {
+    const struct {
+        int tabs;
+        WarningAnswer answer;
+    } cases[] = {{0, YES}, {1, YES}, {2, NO}, {3, YES}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tabs << " presses of Tab");
+        fake::Reset();
+        InitWindow(1280, 800, " ");
+        SetExitKey(KEY_NULL);
+        EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+        for (int tab = 0; tab < c.tabs; ++tab) {
+            fake::TapKey(KEY_TAB);
+            EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
+        }
+        if (c.tabs > 0) {
+            // The button under the game's pointer is drawn lit: its face the focused grey.
+            const bool onNo = c.answer == NO;
+            EXPECT_FLOAT_EQ(GetMousePosition().x, onNo ? no.x : yes.x);
+            EXPECT_TRUE(IsPointerDrawnByGame());
+            const int label = fake::DrawIndex(DrawKind::TEXT, onNo ? "No" : "Yes");
+            EXPECT_EQ(fake::Draws()[label - 1].color.r, 60);
+        }
+        fake::TapKey(KEY_ENTER);
+        EXPECT_EQ(UpdateDrawWarningWindow(), c.answer);
+        EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    }
 }
 
 }  // namespace

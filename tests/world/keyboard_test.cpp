@@ -3,6 +3,7 @@
 // the mouse clicks, a held A holds; arrows and the stick move the pointer; and the game's own
 // pointer shows only while they steer it.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,55 @@ TEST_F(KeyboardTest, TabShowsTheHoverLabelAsTheMouseDoes) {
     }
 }
 
+// Where a draw of the frame lands on screen: world draws are seen through the camera.
+Rectangle OnScreen(const fake::Draw& draw) {
+    Rectangle r = draw.dest;
+    if (draw.world) {
+        r.x += CAMERA_X;
+        r.y += CAMERA_Y;
+    }
+    return r;
+}
+
+// The yellow box of a hover label and the game's arrow, both whole: the box starts right of the
+// arrow, none of the arrow's rectangles (the last drawn, after the log's text) reach into it.
+// Under the mouse the box starts at the pointer itself.
+TEST_F(KeyboardTest, TheHoverLabelStaysClearOfTheGamesArrow) {
+    const struct {
+        std::function<void()> setUp;
+        const char* label;
+    } cases[] = {
+        {[] { InWorld(KULT); }, "start job for mr tommy"},
+        {OnMap, "Go to casino"},
+        {[] { InWorld(ALLEY); }, "open Map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(c.setUp);
+        for (int i = 0; i < 10 && !fake::Drew(fake::DrawKind::TEXT, c.label); ++i) Tab();
+        const int text = fake::DrawIndex(fake::DrawKind::TEXT, c.label);
+        ASSERT_GE(text, 1);
+        const Rectangle box = OnScreen(fake::Draws()[text - 1]);
+        const Vector2 tip = GetMousePosition();
+        // Labels and the arrow start at the pointer's whole pixel.
+        EXPECT_GE(box.x, std::floor(tip.x) + 33.0f);
+        EXPECT_NEAR(box.y, tip.y, 1.0f);
+        const auto& draws = fake::Draws();
+        int arrowParts = 0;
+        for (int i = static_cast<int>(draws.size()) - 1;
+             i > text && draws[i].kind == fake::DrawKind::RECTANGLE; --i, ++arrowParts)
+            EXPECT_FALSE(CheckCollisionRecs(draws[i].dest, box)) << "arrow part " << i;
+        EXPECT_GT(arrowParts, 20);
+
+        // The mouse on the same point: the system's pointer, the label at its tip.
+        fake::SetMouse(tip.x, tip.y);
+        Frame();
+        const int byMouse = fake::DrawIndex(fake::DrawKind::TEXT, c.label);
+        ASSERT_GE(byMouse, 1);
+        EXPECT_NEAR(OnScreen(fake::Draws()[byMouse - 1]).x, tip.x, 1.0f);
+    }
+}
+
 TEST_F(KeyboardTest, ReturnAndTheGamepadsAClickWhatTheMouseClicks) {
     enum class By { RETURN, PAD_A };
     for (By by : {By::RETURN, By::PAD_A}) {
@@ -203,6 +253,11 @@ TEST_F(KeyboardTest, TheGamepadsOtherButtonsAreTheirKeys) {
     fake::TapPadButton(PAD_NORTH);
     Frame();
     EXPECT_TRUE(IsKeyPressed(KEY_M));
+    // East (B) is Esc: the game's menu.
+    fake::TapPadButton(PAD_EAST);
+    Frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_ESCAPE));
+    EXPECT_TRUE(gameMenuOpen);
 }
 
 TEST_F(KeyboardTest, ArrowsStepAndGlideTheStickGlidesPastItsDeadZone) {

@@ -1,0 +1,198 @@
+// The game's menu over whatever screen is showing. While it is open the frame draws the world's
+// last picture again and runs none of the world, and the game's time stands still, so every
+// mini-game's clock and cooldown, each falling item and the intro's call go on from exactly
+// where they stood once it closes; a click on the menu reaches nothing beneath it. Each button
+// does just what its hotkey does, saying so in the log in the same words; "Controls" shows a
+// card of every mouse, keyboard and gamepad control in place of the buttons.
+#include "game_menu.h"
+
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/hotkeys.h"
+#include "shell/sound_settings.h"
+
+// ---------------------------------------------------------------------------------------------
+// The menu's rows: a button, or for a setting on a scale "-", the setting and "+", and beside
+// it the key that does the same. A new row is one more line here.
+// ---------------------------------------------------------------------------------------------
+
+struct MenuItem {
+    std::string (*label)();  // the button's text, or the setting shown between "-" and "+"
+    const char* key;         // the hotkey, as the controls card names it
+    void (*action)();        // the button, or "+"
+    void (*lower)();         // nullptr for a plain button, else "-"
+};
+
+static std::string OnOff(const char* name, bool on) { return std::string(name) + (on ? ": on" : ": off"); }
+
+static void ShowControls() { controlsCardShown = true; }
+static void Quit() { quitRequested = true; }  // as closing the window: the shutdown saves
+
+static const MenuItem MENU_ITEMS[] = {
+    {[] { return std::string("Resume"); }, "Esc", CloseGameMenu, nullptr},
+    {[] { return OnOff("Sound", !soundMuted); }, "M", FlipMute, nullptr},
+    {[] { return "Volume " + std::to_string(volumeStep * 100 / VOLUME_STEPS) + " %"; }, "- / +",
+     [] { StepVolume(1); }, [] { StepVolume(-1); }},
+    {[] { return OnOff("Fullscreen", player.fullscreen); }, "F11", FlipFullscreen, nullptr},
+    {[] { return std::string("Save"); }, "F2", QuickSave, nullptr},
+    {[] { return std::string("Load"); }, "F3", QuickLoad, nullptr},
+    {[] { return std::string("Controls"); }, "", ShowControls, nullptr},
+    {[] { return std::string("Quit"); }, "", Quit, nullptr},
+};
+static constexpr int MENU_ROWS = static_cast<int>(sizeof MENU_ITEMS / sizeof MENU_ITEMS[0]);
+
+// The card: what each control does, by mouse, keyboard and gamepad.
+struct ControlRow {
+    const char* what;
+    const char* mouse;
+    const char* keyboard;
+    const char* gamepad;
+};
+
+static const ControlRow CONTROL_ROWS[] = {
+    {"move the pointer", "move it", "arrows", "left stick, D-pad"},
+    {"jump to the next thing to click", "", "Tab (Shift+Tab: back)", "right (left) shoulder"},
+    {"click; play the mini-games", "left button", "Return", "A"},
+    {"continue after the phone call", "", "Space", "Start"},
+    {"this menu, and back to the game", "", "Esc", "B"},
+    {"quick save", "", "F2", "Back"},
+    {"quick load", "", "F3", ""},
+    {"sound off and on", "", "M", "Y"},
+    {"volume down and up", "", "- and +", ""},
+    {"fullscreen and back", "", "F11", ""},
+    {"screenshot", "", "F12", ""},
+};
+static constexpr ControlRow CONTROL_HEADINGS = {"", "mouse", "keyboard", "gamepad"};
+static constexpr int CONTROL_COUNT = static_cast<int>(sizeof CONTROL_ROWS / sizeof CONTROL_ROWS[0]);
+
+// ---------------------------------------------------------------------------------------------
+// Layout, in the picture's pixels; both stay clear of the log's lines in the top-left corner
+// ---------------------------------------------------------------------------------------------
+
+static constexpr Color SHADE = {0, 0, 0, 160};  // over the world beneath
+static constexpr Color PANEL_COLOR = {0, 0, 0, 230};
+static constexpr Color KEY_COLOR = GRAY;
+static constexpr int CAPTION_SIZE = 40;
+static constexpr int MENU_TEXT_SIZE = 20;
+static constexpr float RULE_HEIGHT = 2.0f;
+
+static const char* const MENU_CAPTION = "menu";
+static constexpr float MENU_LEFT = 440.0f;
+static constexpr float MENU_WIDTH = 400.0f;
+static constexpr float MENU_TOP = 110.0f;
+static constexpr float MENU_PADDING = 30.0f;  // inside the panel, all round
+static constexpr float MENU_RULE_Y = 172.0f;
+static constexpr float FIRST_ROW_Y = 196.0f;
+static constexpr float ROW_STEP = 52.0f;
+static constexpr float BUTTON_WIDTH = 260.0f;
+static constexpr float BUTTON_HEIGHT = 40.0f;
+static constexpr float STEP_BUTTON_WIDTH = 40.0f;  // "-" and "+"
+static constexpr float KEY_GAP = 20.0f;            // from the button to its key
+
+static const char* const CARD_CAPTION = "controls";
+static constexpr Rectangle CARD = {40.0f, 130.0f, 1200.0f, 640.0f};
+static constexpr float CARD_RULE_Y = 192.0f;
+static constexpr float HEADINGS_Y = 212.0f;
+static constexpr float FIRST_CONTROL_Y = 248.0f;
+static constexpr float CONTROL_STEP = 34.0f;
+static constexpr float COLUMN_X[] = {70.0f, 480.0f, 650.0f, 930.0f};
+static constexpr Rectangle CARD_BACK_BUTTON = {1120.0f, 710.0f, 80.0f, 40.0f};
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+// ---------------------------------------------------------------------------------------------
+
+void OpenGameMenu() {
+    gameMenuOpen = true;
+    controlsCardShown = false;
+}
+
+void CloseGameMenu() {
+    gameMenuOpen = false;
+    controlsCardShown = false;
+}
+
+// The time is held from the start of the first frame the world does not run to the start of
+// the next one it runs, so the world sees one frame's time between its frames, as without the
+// menu, whichever way and wherever in a frame the menu closed.
+void HandleMenuKey() {
+    if (IsKeyPressed(KEY_ESCAPE)) {
+        if (gameMenuOpen) {
+            CloseGameMenu();
+        } else {
+            OpenGameMenu();
+        }
+    }
+    PauseGameTime(gameMenuOpen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and the buttons
+// ---------------------------------------------------------------------------------------------
+
+static void DrawCaption(const char* caption, float left, float top, float ruleY, float ruleWidth) {
+    DrawText(caption, static_cast<int>(left), static_cast<int>(top), CAPTION_SIZE, YELLOW);
+    DrawRectangleRec(Rectangle{left, ruleY, ruleWidth, RULE_HEIGHT}, YELLOW);
+}
+
+// A row's buttons fire on release, like every button of the game.
+static void UpdateDrawMenuRow(const MenuItem& item, float y) {
+    const float left = MENU_LEFT + MENU_PADDING;
+    const std::string label = item.label();
+    if (item.lower == nullptr) {
+        if (GuiButton(Rectangle{left, y, BUTTON_WIDTH, BUTTON_HEIGHT}, label.c_str())) item.action();
+    } else {
+        // "-", the setting centred between, "+".
+        const float width = static_cast<float>(MeasureText(label.c_str(), MENU_TEXT_SIZE));
+        DrawText(label.c_str(), static_cast<int>(left + (BUTTON_WIDTH - width) / 2.0f),
+                 static_cast<int>(y + (BUTTON_HEIGHT - MENU_TEXT_SIZE) / 2.0f), MENU_TEXT_SIZE, WHITE);
+        if (GuiButton(Rectangle{left, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT}, "-")) item.lower();
+        if (GuiButton(Rectangle{left + BUTTON_WIDTH - STEP_BUTTON_WIDTH, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT},
+                      "+"))
+            item.action();
+    }
+    DrawText(item.key, static_cast<int>(left + BUTTON_WIDTH + KEY_GAP),
+             static_cast<int>(y + (BUTTON_HEIGHT - MENU_TEXT_SIZE) / 2.0f), MENU_TEXT_SIZE, KEY_COLOR);
+}
+
+static void UpdateDrawMenuPanel() {
+    const float height =
+        FIRST_ROW_Y - MENU_TOP + MENU_ROWS * ROW_STEP + MENU_PADDING - (ROW_STEP - BUTTON_HEIGHT);
+    DrawRectangleRec(Rectangle{MENU_LEFT, MENU_TOP, MENU_WIDTH, height}, PANEL_COLOR);
+    DrawCaption(MENU_CAPTION, MENU_LEFT + MENU_PADDING, MENU_TOP + MENU_PADDING / 2.0f, MENU_RULE_Y,
+                MENU_WIDTH - 2.0f * MENU_PADDING);
+    // Every row is drawn and tested even after one fired, so the picture stays whole.
+    for (int row = 0; row < MENU_ROWS; ++row)
+        UpdateDrawMenuRow(MENU_ITEMS[row], FIRST_ROW_Y + row * ROW_STEP);
+}
+
+static void DrawControlRow(const ControlRow& row, float y, Color what, Color how) {
+    const char* const cells[] = {row.what, row.mouse, row.keyboard, row.gamepad};
+    for (int column = 0; column < 4; ++column)
+        DrawText(cells[column], static_cast<int>(COLUMN_X[column]), static_cast<int>(y), MENU_TEXT_SIZE,
+                 column == 0 ? what : how);
+}
+
+static void UpdateDrawControlsCard() {
+    DrawRectangleRec(CARD, PANEL_COLOR);
+    DrawCaption(CARD_CAPTION, COLUMN_X[0], CARD.y + MENU_PADDING / 2.0f, CARD_RULE_Y,
+                CARD.width - 2.0f * (COLUMN_X[0] - CARD.x));
+    DrawControlRow(CONTROL_HEADINGS, HEADINGS_Y, YELLOW, YELLOW);
+    for (int row = 0; row < CONTROL_COUNT; ++row)
+        DrawControlRow(CONTROL_ROWS[row], FIRST_CONTROL_Y + row * CONTROL_STEP, WHITE, WHITE);
+    // "Back" returns to the menu's buttons.
+    if (GuiButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
+}
+
+void UpdateDrawGameMenu() {
+    if (!gameMenuOpen) return;
+    // The world shaded, then the card or the buttons.
+    DrawRectangle(0, 0, GetScreenWidth(), GetScreenHeight(), SHADE);
+    if (controlsCardShown) {
+        UpdateDrawControlsCard();
+    } else {
+        UpdateDrawMenuPanel();
+    }
+}
