@@ -10,6 +10,7 @@
 #include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "shell/speech.h"
 
 // A new empty folder in the system's temporary folder (on Windows too, where there is no mkdtemp).
 static std::string MakeEmptyFolder() {
@@ -30,6 +31,7 @@ void GameTest::SetUp() {
     ResetGameState();
     ResetMiniGames();
     notifications.clear();
+    ResetSpeech();
 }
 
 void GameTest::TearDown() {

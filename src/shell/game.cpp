@@ -1,7 +1,7 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music, the hotkeys, word of a save that failed and the
-// game's own pointer when keys or a gamepad steer it.
+// mini-game, the notification log, the music, the hotkeys, word of a save that failed, what
+// the frame has to say aloud and the game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -11,6 +11,7 @@
 #include "shell/notifications.h"
 #include "shell/pointer.h"
 #include "shell/sound_settings.h"
+#include "shell/speech.h"
 #include "shell/warning.h"
 #include "store/save_game.h"
 #include "world/world.h"
@@ -62,9 +63,11 @@ static WarningAnswer AskInGameWindow() {
 }
 
 bool StartUp() {
-    // Progress and the sound settings first, so the next steps see the stored values.
+    // Progress and the settings first, so the next steps see the stored values.
     LoadGame();
     LoadSoundSettings();
+    // Speech kept on from an earlier run: a machine without it says so now, and stays silent.
+    if (speechOn && !IsSpeechAvailable()) speechOn = false;
 
     // The first-run question, in the system's box or else in the game's window. Anything but
     // Yes ends the program before the game's first frame, having saved nothing.
@@ -133,6 +136,7 @@ void RunFrame() {
     HandleHotkeys();
     SayOnce(loadTrouble, LOAD_FAILED_TEXT);
     SayOnce(saveTrouble, SAVE_FAILED_TEXT);
+    SpeakFrame();
     DrawGamePointer();
     EndDrawing();
 }

@@ -1,6 +1,8 @@
 // Hotspots and the drawing conventions every screen shares: the press-edge hotspot test, the
-// two hover labels, whole-texture drawing and the text style.
+// two hover labels (each also said as the pointer arrives on its hotspot), whole-texture
+// drawing and the text style.
 #include "platform/platform.h"
+#include "shell/speech.h"
 #include "world.h"
 
 static constexpr int LABEL_FONT_SIZE = 24;
@@ -23,6 +25,7 @@ int HotspotState(Rectangle rect, Vector2 p) {
 }
 
 void DrawHoverLabel(const char* text) {
+    SayPointerOn(text);
     const Vector2 mouse = GetMousePosition();
     const int x = static_cast<int>(mouse.x);
     const int y = static_cast<int>(mouse.y);
@@ -33,6 +36,7 @@ void DrawHoverLabel(const char* text) {
 // The box is measured at the default spacing but the text drawn tighter, so the yellow runs on
 // past the last letter.
 void DrawSceneLabel(const char* text, Vector2 worldMouse) {
+    SayPointerOn(text);
     const int x = static_cast<int>(worldMouse.x);
     const int y = static_cast<int>(worldMouse.y);
     DrawRectangle(x, y, MeasureText(text, LABEL_FONT_SIZE), LABEL_FONT_SIZE, YELLOW);

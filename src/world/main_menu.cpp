@@ -2,6 +2,7 @@
 // "Credits" shows the credits, "Quit" ends the program after this frame.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
 
@@ -10,15 +11,17 @@ static constexpr Rectangle PLAY_BUTTON = {20, 160, 80, 40};
 static constexpr Rectangle CREDITS_BUTTON = {120, 160, 80, 40};
 static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
 static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
+static const char* const SCREEN_NAME = "In Debt. the title screen.";  // said on arriving
 
 void UpdateDrawMainMenu() {
     // Backdrop and title.
     DrawTextureWhole(texMenu, WholeWindow());
     DrawTextureWhole(texTitle, TITLE_RECT);
+    SayScreen(SCREEN_NAME);
     // The buttons fire on release.
-    if (GuiButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
-    if (GuiButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
-    if (GuiButton(QUIT_BUTTON, "Quit")) quitRequested = true;
+    if (SpokenButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
+    if (SpokenButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
+    if (SpokenButton(QUIT_BUTTON, "Quit")) quitRequested = true;
     // The frame still finishes after "Quit".
     DrawTextureWhole(texQz, QZ_RECT);
 }
