@@ -34,8 +34,10 @@ SERVICE_PIDS+=($!)
 
 # speech-dispatcher with its espeak-ng voice, started and heard once before the game, so that
 # its slow first start is not the game's.
-speech-dispatcher -s -t 0 -l 3 -L "$WORK/speechd-logs" &
+mkdir -p "$WORK/speechd-logs"
+speech-dispatcher -s -t 0 -l 3 -L "$WORK/speechd-logs" >"$WORK/speechd.out" 2>&1 &
 SERVICE_PIDS+=($!)
+for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
 timeout 60 spd-say -w -o espeak-ng "ready" || fail "speech-dispatcher does not speak"
 
 # The recording's size, in bytes, as it stands now.

@@ -100,12 +100,15 @@ static SpdCancel spdCancel = nullptr;
 static bool libraryTried = false;
 static std::atomic<bool> serviceFailed{false};
 
-// One slot between the game and the speaking thread: the newest text replaces one not yet taken.
-static std::mutex mailboxLock;
-static std::condition_variable mailboxFilled;
-static std::string mailbox;
-static bool mailboxFull = false;
-static bool speakerStarted = false;
+// One slot between the game and the speaking thread: the newest text replaces one not yet
+// taken. It is never destroyed, as the thread may still wait on it while the program ends.
+struct Mailbox {
+    std::mutex lock;
+    std::condition_variable filled;
+    std::string text;
+    bool full = false;
+};
+static Mailbox* mailbox = nullptr;
 
 static bool LoadSpeechLibrary() {
     if (libraryTried) return spdOpen != nullptr;
@@ -138,10 +141,10 @@ static void SpeakOnThread() {
     for (;;) {
         std::string text;
         {
-            std::unique_lock<std::mutex> lock(mailboxLock);
-            mailboxFilled.wait(lock, [] { return mailboxFull; });
-            text.swap(mailbox);
-            mailboxFull = false;
+            std::unique_lock<std::mutex> lock(mailbox->lock);
+            mailbox->filled.wait(lock, [] { return mailbox->full; });
+            text.swap(mailbox->text);
+            mailbox->full = false;
         }
         spdCancel(connection);
         spdSay(connection, SPD_TEXT, text.c_str());
@@ -152,15 +155,15 @@ bool IsSpeechAvailable() { return LoadSpeechLibrary() && !serviceFailed; }
 
 void Speak(const char* text) {
     if (!IsSpeechAvailable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mailboxLock);
-        mailbox = text;
-        mailboxFull = true;
-    }
-    mailboxFilled.notify_one();
-    if (!speakerStarted) {
-        speakerStarted = true;
+    if (mailbox == nullptr) {
+        mailbox = new Mailbox;
         std::thread(SpeakOnThread).detach();
     }
+    {
+        std::lock_guard<std::mutex> lock(mailbox->lock);
+        mailbox->text = text;
+        mailbox->full = true;
+    }
+    mailbox->filled.notify_one();
 }
 #endif
