@@ -372,3 +372,62 @@ TEST_F(SpeechTest, EachMiniGameSaysItsGoalAsItOpensAndItsResultAsItCloses) {
         EXPECT_TRUE(said[0].starts_with(c.result)) << said[0];
     }
 }
+
+// The walk scripts/web/test_speech.py takes in the page, a few frames between keys as a player
+// presses them: the page's speechSynthesis must be handed this same list.
+TEST_F(SpeechTest, AWalkByKeysWithPausesSaysWhatThePageSays) {
+    const auto key = [this](int k, bool shift = false) {
+        fake::TapKey(k, shift);
+        Frame(5);
+    };
+    InitWindow(1280, 800, " ");
+    for (int frame = 0; frame < 5; ++frame) UpdateDrawWarningWindow();
+    for (int k : {KEY_V, KEY_TAB}) {
+        fake::TapKey(k);
+        for (int frame = 0; frame < 5; ++frame) UpdateDrawWarningWindow();
+    }
+    fake::TapKey(KEY_ENTER);
+    ASSERT_EQ(UpdateDrawWarningWindow(), YES);
+    player.sawWarning = true;
+    Start();
+    Frame(5);
+    key(KEY_TAB);
+    key(KEY_ENTER);
+    for (int i = 0; i < 24 * 10 && !introTextShown; ++i) {
+        fake::SetTime(GetTime() + 1.0);
+        Frame();
+    }
+    Frame(5);
+    for (int k : {KEY_SPACE, KEY_TAB, KEY_ENTER, KEY_TAB, KEY_TAB, KEY_ENTER}) key(k);
+    key(KEY_TAB, true);
+    for (int k : {KEY_ENTER, KEY_TAB, KEY_TAB, KEY_ENTER}) key(k);
+
+    Said said = Heard();
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said[0].starts_with("speech on. " + QUESTION_START) && said[0].ends_with(QUESTION_END))
+        << said[0];
+    said[0] = "[speech on, and the question]";
+    const Said expected = {
+        "[speech on, and the question]",
+        "Yes.",
+        "In Debt. the title screen.",
+        "Play.",
+        "a phone call.",
+        "your wife doesnt want you home until youl get rid of this debt. youre in 10k debt and to beat this "
+        "game you have to find a way to get rid of it. (sorry for tts i cant voice act for shit). press "
+        "space "
+        "to continue.",
+        "the factory. money : 50$. debt : 100000$.",
+        "Work.",
+        "the work shift. red items fall: catch them in the box, which follows the pointer left and right, a "
+        "dollar each. one item missed ends the shift. Work.",
+        "Back.",
+        "the shift is over: you earned 0 $. the factory.",
+        "open Map.",
+        "the map of the city.",
+        "Go to Kult.",
+        "Go to casino.",
+        "the casino.",
+    };
+    EXPECT_EQ(said, expected) << "heard:\n" << Joined(said);
+}
