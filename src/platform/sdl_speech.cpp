@@ -26,8 +26,10 @@ void Speak(const char* text) {
 }
 
 #elif defined(_WIN32)
+// clang-format off
+#include <windows.h>  // before sapi.h, which needs its types
 #include <sapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <string>
 
