@@ -335,16 +335,6 @@ logic = json.load(open(f"{work}/logic.json"))["benchmarks"]
 for b in logic:
     ns = b["real_time"] if b["time_unit"] == "ns" else b["real_time"] * 1000
     p(f"| Game logic alone, {b['name'][3:]} (fake layer) | {ns:.0f} ns per frame, {100 * ns / 41.667e6:.4f} % of a frame | | under 1 % |")
-p("")
-p("Speech off and on, Tab every half second at the casino (each arrival said, with speech on):")
-p("")
-p("| Speech | Frame interval median / 99th percentile / worst | CPU, mean |")
-p("|---|---|---|")
-for speech, label in (("0", "off"), ("1", "on")):
-    frames = sorted(column(f"frames_speech_{speech}"))
-    p99 = frames[min(len(frames) - 1, int(len(frames) * 0.99))]
-    p(f"| {label} | {statistics.median(frames):.3f} ms / {p99:.3f} ms / {frames[-1]:.3f} ms "
-      f"| {mean(f'cpu_speech_{speech}'):.1f} % |")
 print("\n".join(out))
 EOF
 # --- Report: frames at rest, the moving screens and other screen sizes ---------------------

@@ -8,9 +8,9 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+// clang-format off
 EM_JS(int, PageHasSpeech, (), {
-    return (typeof speechSynthesis != = 'undefined' && typeof SpeechSynthesisUtterance != = 'undefined') ? 1
-                                                                                                         : 0;
+    return (typeof speechSynthesis != 'undefined' && typeof SpeechSynthesisUtterance != 'undefined') ? 1 : 0;
 });
 
 // The browser queues what it is given: what is still queued or being said goes first.
@@ -18,6 +18,7 @@ EM_JS(void, PageSpeak, (const char* text), {
     speechSynthesis.cancel();
     speechSynthesis.speak(new SpeechSynthesisUtterance(UTF8ToString(text)));
 });
+// clang-format on
 
 bool IsSpeechAvailable() { return PageHasSpeech() != 0; }
 
