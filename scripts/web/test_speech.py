@@ -69,6 +69,15 @@ def spoken(driver):
     return driver.execute_script("return [window.indebtSpoken, window.indebtCancels];")
 
 
+def wait_for_words(start):
+    """Until a text beginning with these words has been handed to speechSynthesis."""
+    deadline = time.time() + CALL_LIMIT_SECONDS
+    while not any(text.startswith(start) for text in spoken(test_keys.driver)[0]):
+        if time.time() > deadline:
+            fail(f"\"{start}\" was never said: {spoken(test_keys.driver)[0]}")
+        time.sleep(0.2)
+
+
 def main():
     dist, work = sys.argv[1], sys.argv[2]
     with browser.serve(dist) as site:
@@ -87,16 +96,12 @@ def main():
             print("-- the question: V, Tab to Yes, Return; Tab to Play, Return", flush=True)
             for name in ("V", "Tab", "Enter"):
                 key(name)
-            time.sleep(1.0)
+            wait_for_words("In Debt. the title screen.")
             key("Tab")
             key("Enter")
 
             print("-- the call, until its text is said; Space", flush=True)
-            deadline = time.time() + CALL_LIMIT_SECONDS
-            while not any(text.startswith(INTRO_START) for text in spoken(driver)[0]):
-                if time.time() > deadline:
-                    fail(f"the intro's text was never said: {spoken(driver)[0]}")
-                time.sleep(0.5)
+            wait_for_words(INTRO_START)
             print("-- the factory's job and its Back, the map and the casino", flush=True)
             for name in ("Space", "Tab", "Enter", "Tab", "Tab", "Enter"):
                 key(name)
