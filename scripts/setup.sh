@@ -17,6 +17,8 @@ TEST_PACKAGES=(
   openbox  # a window manager for the window test: frames and fullscreen
   # the Debian package's checks, and the clean root its install test makes
   lintian desktop-file-utils appstream man-db debootstrap
+  # the speech test: speech-dispatcher speaking with espeak-ng into a PulseAudio null sink
+  speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils
 )
 
 wanted=("${PLAY_PACKAGES[@]}")

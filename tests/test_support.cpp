@@ -11,6 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/notifications.h"
 #include "store/store.h"
+#include "shell/speech.h"
 
 // A new empty folder in the system's temporary folder (on Windows too, where there is no mkdtemp).
 static std::string MakeEmptyFolder() {
@@ -32,6 +33,7 @@ void GameTest::SetUp() {
     ResetMiniGames();
     notifications.clear();
     storeFolderMissing = false;
+    ResetSpeech();
 }
 
 void GameTest::TearDown() {

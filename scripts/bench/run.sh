@@ -127,6 +127,24 @@ cpu_samples "$pid" "$work/cpu_heat_streak"
 wait "$shooter"
 kill -TERM "$pid"; wait "$pid"
 
+# --- Speech off and on ----------------------------------------------------------------------
+# At the casino, Tab every half second between its hotspot and the map icon: with speech on,
+# each arrival hands the speaking thread a text to say. speech-dispatcher is reached as in a
+# player's session: started by libspeechd when none runs, which takes seconds the first time.
+for speech in 0 1; do
+  python3 scripts/e2e/vlm.py write "$game/settings.vlm" speech=$speech
+  start_game_at sawWarning=1 health=100 debt=100000 cash=500 currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
+  click 60 180                                                                  # "Play": the casino
+  (xdotool windowfocus "$wid"
+   for _ in $(seq $((SECONDS_PER_SCREEN * 2))); do xdotool key --window "$wid" Tab; sleep 0.5; done) &
+  tabber=$!
+  cpu_samples "$pid" "$work/cpu_speech_$speech"
+  wait "$tabber"
+  kill -TERM "$pid"; wait "$pid"
+  tail -n +25 "$game/frame_log.txt" | grep -v first_present >"$work/frames_speech_$speech"
+  rm -f "$game/settings.vlm"
+done
+
 # --- The game on a 1024 x 600 screen, windowed and fullscreen -----------------------------
 # Its own X server with a window manager: the window fits the screen (the picture scaled
 # down into it), then a game saved fullscreen covers it (scaled, with bars at the sides).
@@ -379,6 +397,16 @@ p(f"The floor drawing the same two full-window pictures every frame through SDL'
   f"which is what a program gets by default. Against this one the work shift's ratio is "
   f"{mean('cpu_work_shift') / mean('cpu_floor_two_software'):.2f} and the heat streak's "
   f"{mean('cpu_heat_streak') / mean('cpu_floor_two_software'):.2f}.")
+p("")
+p("Speech off and on, Tab every half second at the casino (each arrival said, with speech on):")
+p("")
+p("| Speech | Frame interval median / 99th percentile / worst | CPU, mean |")
+p("|---|---|---|")
+for speech, label in (("0", "off"), ("1", "on")):
+    frames = sorted(column(f"frames_speech_{speech}"))
+    p99 = frames[min(len(frames) - 1, int(len(frames) * 0.99))]
+    p(f"| {label} | {statistics.median(frames):.3f} ms / {p99:.3f} ms / {frames[-1]:.3f} ms "
+      f"| {mean(f'cpu_speech_{speech}'):.1f} % |")
 print("\n".join(out))
 EOF
 cat "$work/report.md"

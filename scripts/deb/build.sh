@@ -125,6 +125,8 @@ CHANGELOG
 chmod 0644 "$share/doc/indebt/copyright"
 
 # --- Control file, from the executable's real libraries ---------------------------------------
+# Speech goes through speech-dispatcher's libspeechd, which the game loads only when speech is
+# turned on: a recommendation, so that the game installs and plays without it.
 
 printf 'Source: indebt\n\nPackage: indebt\nArchitecture: any\n' >build-deb/debian/control
 depends=$(cd build-deb && dpkg-shlibdeps -O -edebian/indebt/usr/games/indebt | sed -n 's/^shlibs:Depends=//p')
@@ -138,6 +140,7 @@ Architecture: amd64
 Maintainer: $MAINTAINER
 Installed-Size: $installed_size
 Depends: $depends
+Recommends: speech-dispatcher
 Section: games
 Priority: optional
 Description: point-and-click parody game about paying off a debt

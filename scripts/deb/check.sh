@@ -56,6 +56,9 @@ for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libc6 libstdc++
 done
 tools=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -E -e '-dev$' -e '^(gcc|g\+\+|cpp|clang|binutils|make|cmake)(-[0-9.]+)?$')
 [ -z "$tools" ] || fail "Depends names build tools: $tools"
+# Speech is loaded at run time: recommended, never a dependency.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "speech-dispatcher" ] || fail "Recommends is not speech-dispatcher"
+grep -q speechd <<<"$depends" && fail "Depends names libspeechd, which the game only loads when it can"
 
 # 4. lintian: no error; each warning it may still give is named in scripts/deb/build.sh.
 lintian --info "$deb" >"$work/lintian.txt" 2>&1

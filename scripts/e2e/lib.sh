@@ -344,3 +344,24 @@ stab_for() {
   xdotool mousemove --window "$WID" 600 400 mousedown 1 sleep "$1" mouseup 1
   sleep 0.3
 }
+
+# Runs a test program of scripts/web on dist/web (made by scripts/web/build.sh) in Debian's
+# headless Chromium through python3-selenium and chromium-driver, within 5 minutes. Without
+# dist/web the test says so and passes without running. PROGRAM WHAT
+run_web_test() {
+  local root dist file
+  root=$(cd "$E2E_DIR/../.." && pwd)
+  dist=$root/dist/web
+  for file in index.html index.js index.wasm.gz index.data.gz; do
+    if [ ! -s "$dist/$file" ]; then
+      rm -rf "$WORK"
+      echo "SKIP: no dist/web/$file: run scripts/web/build.sh first to test $2"
+      exit 0
+    fi
+  done
+  /usr/bin/python3 -c "import selenium" 2>/dev/null ||
+    fail "no python3-selenium: install Debian's python3-selenium and chromium-driver"
+  [ -x /usr/bin/chromedriver ] || fail "no /usr/bin/chromedriver: install Debian's chromium-driver"
+  timeout 300 /usr/bin/python3 "$root/scripts/web/$1" "$dist" "$WORK" || fail "$2 failed (pictures in $WORK)"
+  pass "$2"
+}

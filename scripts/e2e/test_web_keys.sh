@@ -1,25 +1,5 @@
 #!/usr/bin/env bash
-# The browser build by keyboard alone, in Debian's headless Chromium through python3-selenium
-# and chromium-driver (scripts/web/test_keys.py): the question, Play, the call, the map and
-# the slot machine, each step read back from the save the page keeps. dist/web is made by
-# scripts/web/build.sh; without it this test says so and passes without running.
+# The browser build by keyboard alone (scripts/web/test_keys.py): the question, Play, the call,
+# the map and the slot machine, each step read back from the save the page keeps.
 source "$(dirname "$0")/lib.sh" "$@"
-
-ROOT=$(cd "$E2E_DIR/../.." && pwd)
-DIST=$ROOT/dist/web
-LIMIT_SECONDS=300
-
-for file in index.html index.js index.wasm.gz index.data.gz; do
-  if [ ! -s "$DIST/$file" ]; then
-    rm -rf "$WORK"
-    echo "SKIP: no dist/web/$file: run scripts/web/build.sh first to test the page by keys"
-    exit 0
-  fi
-done
-/usr/bin/python3 -c "import selenium" 2>/dev/null ||
-  fail "no python3-selenium: install Debian's python3-selenium and chromium-driver"
-[ -x /usr/bin/chromedriver ] || fail "no /usr/bin/chromedriver: install Debian's chromium-driver"
-
-timeout "$LIMIT_SECONDS" /usr/bin/python3 "$ROOT/scripts/web/test_keys.py" "$DIST" "$WORK" ||
-  fail "the page did not play by keys (pictures in $WORK)"
-pass "the page by keyboard alone"
+run_web_test test_keys.py "the page by keyboard alone"

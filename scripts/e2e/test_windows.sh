@@ -3,7 +3,8 @@
 # The unit and frame-level test program built for Windows runs first. Then the zip
 # (dist/indebt-windows.zip, made by scripts/windows/build.sh) is unpacked into an empty folder
 # and indebt.exe run as a player would: the question box before any window, Return for Yes,
-# the title screen and a 1280x800 F12 screenshot, "Play", the map to the casino, F2, the window
+# the title screen and a 1280x800 F12 screenshot, V (speech through SAPI, or word on stderr that
+# it is unavailable), "Play", the map to the casino, F2, the window
 # closed with Alt+F4, a second start without the question, "Quit" on its title screen; the save
 # holds the very bytes that the same steps leave with the Linux build. Last, a second unpacked
 # folder answers No: code 255 (-1) and only the 4-byte empty store. GAME_DIR, the Linux game
@@ -231,6 +232,13 @@ size=$(identify -format "%wx%h" "$shot")
 [ "$size" = 1280x800 ] || fail "Windows: the F12 screenshot is $size, not 1280x800"
 [ -s "$WORK/game/screenshot000.png" ] || fail "Windows: the first screenshot is not screenshot000.png"
 [ "$(pixel "$shot" 640 100)" = "0,0,0" ] && fail "Windows: the F12 screenshot is not the title screen"
+
+step "Windows: V, speech through SAPI or its lack said on stderr; the game plays on"
+key v
+sleep 1
+grep -q -e "speech through SAPI" -e "speech is unavailable" "$WORK/wine.log" ||
+  fail "Windows: V neither reached SAPI nor said it is unavailable (Wine's output: $WORK/wine.log)"
+grep -e "SAPI" -e "speech is unavailable" "$WORK/wine.log" | sed 's/^/   /'
 
 step "Windows: Play, the map to the casino, F2"
 play_to_the_casino windows

@@ -29,6 +29,7 @@ KEYS = {
     "Space": (" ", "Space", 32),
     "F2": ("F2", "F2", 113),
     "Shift": ("Shift", "ShiftLeft", 16),
+    "V": ("v", "KeyV", 86),
 }
 SHIFT = 8  # DevTools' modifier bit
 

@@ -1,11 +1,12 @@
-// The mini-game frame: runs the open mini-game over the world once per frame, and the pieces
-// every mini-game shares (exit button, pointer-following sprites, the play-area clip, the
-// score text, the reseeding rule).
+// The mini-game frame: runs the open mini-game over the world once per frame, says its goal
+// as it opens and its result as it closes, and the pieces every mini-game shares (exit button,
+// pointer-following sprites, the play-area clip, the score text, the reseeding rule).
 #include <string>
 
 #include "minigames.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "shell/speech.h"
 
 static const char* const UNKNOWN_MINI_GAME = "mini game not defined";
 static constexpr int UNASSIGNED_ID = 2;  // never given to a mini-game
@@ -18,7 +19,62 @@ static const char* const BACK_TEXT = "Back";
 
 static const char* const SCORE_PREFIX = "score : ";
 
+// What each mini-game says for a player who cannot see it: its goal while it is open (said as
+// it opens), and as it closes the money it brought, or for the slots the money left.
+struct SpokenMiniGame {
+    MiniGameId id;
+    const char* goal;
+    const char* resultStart;
+    bool saysCashLeft;
+};
+static constexpr SpokenMiniGame SPOKEN[] = {
+    {SLOTS,
+     "the slot machine. click the machine to spin: a win doubles your money, a loss takes half of it. "
+     "Close leaves.",
+     "you leave the slot machine with ", true},
+    {WORK_SHIFT,
+     "the work shift. red items fall: catch them in the box, which follows the pointer left and right, "
+     "a dollar each. one item missed ends the shift.",
+     "the shift is over: you earned ", false},
+    {PACKAGING,
+     "the packaging job. hold the button with the baggie on the heroin to fill a packet, two dollars each, "
+     "paid by Back.",
+     "the job is over: you earned ", false},
+    {HEAT_STREAK,
+     "the heat streak. a cop shows up: shoot him within a second, Tab jumps to him. five dollars a hit, "
+     "paid by Back or when one gets away.",
+     "the streak is over: you earned ", false},
+    {TOMMY_JOB, "tommy's job. hold the button to stab, two and a half dollars a stab, paid by Back.",
+     "the job is over: you earned ", false},
+};
+static const char* const RESULT_END = " $.";
+
+// The mini-game open at the last frame, and the money when it opened.
+static MiniGameId lastOpen = NONE;
+static int32_t cashAtOpening = 0;
+
+static const SpokenMiniGame* SpokenFor(MiniGameId id) {
+    for (const SpokenMiniGame& spoken : SPOKEN)
+        if (spoken.id == id) return &spoken;
+    return nullptr;
+}
+
+// A change of mini-game: the result of the one that closed, then the money counted from now.
+static void SayOpeningAndClosing() {
+    if (activeMiniGame == lastOpen) return;
+    if (const SpokenMiniGame* closed = SpokenFor(lastOpen)) {
+        const int64_t amount = closed->saysCashLeft ? player.cash : int64_t{player.cash} - cashAtOpening;
+        SayText(closed->resultStart + std::to_string(amount) + RESULT_END);
+    }
+    lastOpen = activeMiniGame;
+    cashAtOpening = player.cash;
+}
+
 void UpdateDrawMiniGame() {
+    // What closed since the last frame, and the goal of the one open, over its place's name.
+    SayOpeningAndClosing();
+    if (const SpokenMiniGame* open = SpokenFor(activeMiniGame)) SayScreen(open->goal);
+
     // Read the id and run its game; 0 and the never-assigned 2 run nothing.
     switch (static_cast<int>(activeMiniGame)) {
         case NONE:
@@ -46,6 +102,8 @@ void UpdateDrawMiniGame() {
 }
 
 void ResetMiniGames() {
+    lastOpen = NONE;
+    cashAtOpening = 0;
     ResetWorkShift();
     ResetPackagingJob();
     ResetHeatStreak();
@@ -55,7 +113,7 @@ void ResetMiniGames() {
 bool BackButton() {
     const Rectangle bounds = {GetScreenWidth() - BACK_INSET, GetScreenHeight() - BACK_INSET, BUTTON_WIDTH,
                               BUTTON_HEIGHT};
-    return GuiButton(bounds, BACK_TEXT);
+    return SpokenButton(bounds, BACK_TEXT);
 }
 
 Rectangle FollowPointer(float w, float h) {

@@ -7,6 +7,7 @@
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
+#include "shell/speech.h"
 #include "world/world.h"
 
 static constexpr Rectangle MACHINE_RECT = {300.0f, 50.0f, 600.0f, 700.0f};
@@ -51,5 +52,5 @@ void UpdateDrawSlots() {
 
     // "Close" pays nothing: the spins already moved the money.
     const Rectangle close = {CLOSE_X, GetScreenHeight() - CLOSE_INSET, CLOSE_WIDTH, CLOSE_HEIGHT};
-    if (GuiButton(close, CLOSE_TEXT)) activeMiniGame = NONE;
+    if (SpokenButton(close, CLOSE_TEXT)) activeMiniGame = NONE;
 }

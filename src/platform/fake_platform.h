@@ -80,6 +80,12 @@ void SetNoScreen();
 void SetWindowHeard(bool heard);
 float HeardLevel();  // what reaches the speakers: the master volume, or 0 out of reach
 
+// Speech: whether the machine has a speech service (it has, by default), and what was said, in
+// order, until ClearSpoken.
+void SetSpeechAvailable(bool available);
+const std::vector<std::string>& Spoken();
+void ClearSpoken();
+
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate
 // until ClearAudio.
 const std::vector<Draw>& Draws();

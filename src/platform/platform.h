@@ -71,6 +71,7 @@ enum KeyboardKey {
     KEY_MINUS = 45,
     KEY_EQUAL = 61,
     KEY_M = 77,
+    KEY_V = 86,
     KEY_ESCAPE = 256,
     KEY_ENTER = 257,
     KEY_TAB = 258,
@@ -229,6 +230,13 @@ void PlayMusicStream(Music music);
 void StopMusicStream(Music music);    // stops and rewinds to the start
 void UpdateMusicStream(Music music);  // feeds the stream; call every frame
 bool IsMusicStreamPlaying(Music music);
+
+// ---------------------------------------------------------------------------------------------
+// Speech, in the voice, rate and language the player chose for their desktop or browser
+// ---------------------------------------------------------------------------------------------
+
+bool IsSpeechAvailable();      // the machine has a speech service the game can reach
+void Speak(const char* text);  // says text aloud, cutting off what is still being said; returns at once
 
 // ---------------------------------------------------------------------------------------------
 // Buttons

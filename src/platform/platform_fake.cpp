@@ -73,6 +73,8 @@ struct FakeState {
     bool audioOpen = false;
     float masterVolume = 1.0f;
     bool windowHeard = true;
+    bool speechAvailable = true;
+    std::vector<std::string> spoken;
     unsigned int flags = 0;
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
@@ -177,6 +179,9 @@ void SetNoScreen() { state.noScreen = true; }
 void SetWindowHeard(bool heard) { state.windowHeard = heard; }
 float HeardLevel() { return state.windowHeard ? state.masterVolume : 0.0f; }
 int MessageBoxCount() { return state.messageBoxCount; }
+void SetSpeechAvailable(bool available) { state.speechAvailable = available; }
+const std::vector<std::string>& Spoken() { return state.spoken; }
+void ClearSpoken() { state.spoken.clear(); }
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
 std::string MessageBoxText() { return state.messageBoxText; }
 
@@ -486,6 +491,12 @@ void UpdateMusicStream(Music) {}
 bool IsMusicStreamPlaying(Music music) {
     auto it = state.assets.find(music.id);
     return it != state.assets.end() && it->second.musicPlaying;
+}
+
+bool IsSpeechAvailable() { return state.speechAvailable; }
+
+void Speak(const char* text) {
+    if (state.speechAvailable) state.spoken.emplace_back(text);
 }
 
 int ShowYesNoWarningBox(const char* caption, const char* text) {

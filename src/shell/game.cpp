@@ -1,8 +1,8 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: Esc for the game's menu, the world scene through the camera, then the screen
 // overlay and the open mini-game (or, while the menu is open, their last picture standing
-// still), the menu, the notification log, the music, the hotkeys, word of a save that failed
-// and the game's own pointer when keys or a gamepad steer it.
+// still), the menu, the notification log, the music, the hotkeys, word of a save that failed,
+// what the frame has to say aloud and the game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -13,6 +13,7 @@
 #include "shell/notifications.h"
 #include "shell/pointer.h"
 #include "shell/sound_settings.h"
+#include "shell/speech.h"
 #include "shell/warning.h"
 #include "store/save_game.h"
 #include "world/world.h"
@@ -65,9 +66,11 @@ static WarningAnswer AskInGameWindow() {
 }
 
 bool StartUp() {
-    // Progress and the sound settings first, so the next steps see the stored values.
+    // Progress and the settings first, so the next steps see the stored values.
     LoadGame();
     LoadSoundSettings();
+    // Speech kept on from an earlier run: a machine without it says so now, and stays silent.
+    if (speechOn && !IsSpeechAvailable()) speechOn = false;
 
     // The first-run question, in the system's box or else in the game's window. Anything but
     // Yes ends the program before the game's first frame, having saved nothing.
@@ -165,6 +168,7 @@ void RunFrame() {
     HandleHotkeys();
     SayOnce(loadTrouble, LOAD_FAILED_TEXT);
     SayOnce(saveTrouble, SAVE_FAILED_TEXT);
+    SpeakFrame();
     DrawGamePointer();
     EndDrawing();
 }

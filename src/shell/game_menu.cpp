@@ -12,6 +12,7 @@
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
 #include "shell/sound_settings.h"
+#include "shell/speech.h"
 
 // ---------------------------------------------------------------------------------------------
 // The menu's rows: a button, or for a setting on a scale "-", the setting and "+", and beside
@@ -35,6 +36,7 @@ static const MenuItem MENU_ITEMS[] = {
     {[] { return OnOff("Sound", !soundMuted); }, "M", FlipMute, nullptr},
     {[] { return "Volume " + std::to_string(volumeStep * 100 / VOLUME_STEPS) + " %"; }, "- / +",
      [] { StepVolume(1); }, [] { StepVolume(-1); }},
+    {[] { return OnOff("Speech", speechOn); }, "V", ToggleSpeech, nullptr},
     {[] { return OnOff("Fullscreen", player.fullscreen); }, "F11", FlipFullscreen, nullptr},
     {[] { return std::string("Save"); }, "F2", QuickSave, nullptr},
     {[] { return std::string("Load"); }, "F3", QuickLoad, nullptr},
@@ -61,6 +63,7 @@ static const ControlRow CONTROL_ROWS[] = {
     {"quick load", "", "F3", ""},
     {"sound off and on", "", "M", "Y"},
     {"volume down and up", "", "- and +", ""},
+    {"speech on and off", "", "V", ""},
     {"fullscreen and back", "", "F11", ""},
     {"screenshot", "", "F12", ""},
 };
@@ -79,6 +82,7 @@ static constexpr int MENU_TEXT_SIZE = 20;
 static constexpr float RULE_HEIGHT = 2.0f;
 
 static const char* const MENU_CAPTION = "menu";
+static const char* const MENU_SCREEN_NAME = "the game's menu.";  // said on opening
 static constexpr float MENU_LEFT = 440.0f;
 static constexpr float MENU_WIDTH = 400.0f;
 static constexpr float MENU_TOP = 110.0f;
@@ -92,6 +96,7 @@ static constexpr float STEP_BUTTON_WIDTH = 40.0f;  // "-" and "+"
 static constexpr float KEY_GAP = 20.0f;            // from the button to its key
 
 static const char* const CARD_CAPTION = "controls";
+static const char* const CARD_SCREEN_NAME = "the controls.";  // said, then the card row by row
 static constexpr Rectangle CARD = {40.0f, 130.0f, 1200.0f, 640.0f};
 static constexpr float CARD_RULE_Y = 192.0f;
 static constexpr float HEADINGS_Y = 212.0f;
@@ -142,16 +147,20 @@ static void UpdateDrawMenuRow(const MenuItem& item, float y) {
     const float left = MENU_LEFT + MENU_PADDING;
     const std::string label = item.label();
     if (item.lower == nullptr) {
-        if (GuiButton(Rectangle{left, y, BUTTON_WIDTH, BUTTON_HEIGHT}, label.c_str())) item.action();
+        if (SpokenButton(Rectangle{left, y, BUTTON_WIDTH, BUTTON_HEIGHT}, label.c_str())) item.action();
     } else {
         // "-", the setting centred between, "+".
         const float width = static_cast<float>(MeasureText(label.c_str(), MENU_TEXT_SIZE));
         DrawText(label.c_str(), static_cast<int>(left + (BUTTON_WIDTH - width) / 2.0f),
                  static_cast<int>(y + (BUTTON_HEIGHT - MENU_TEXT_SIZE) / 2.0f), MENU_TEXT_SIZE, WHITE);
-        if (GuiButton(Rectangle{left, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT}, "-")) item.lower();
-        if (GuiButton(Rectangle{left + BUTTON_WIDTH - STEP_BUTTON_WIDTH, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT},
-                      "+"))
-            item.action();
+        // Heard as the setting and which way it goes, as a bare "-" or "+" says little.
+        const Rectangle lowerButton = {left, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT};
+        const Rectangle raiseButton = {left + BUTTON_WIDTH - STEP_BUTTON_WIDTH, y, STEP_BUTTON_WIDTH,
+                                       BUTTON_HEIGHT};
+        if (CheckCollisionPointRec(GetMousePosition(), lowerButton)) SayPointerOn((label + ", down").c_str());
+        if (CheckCollisionPointRec(GetMousePosition(), raiseButton)) SayPointerOn((label + ", up").c_str());
+        if (GuiButton(lowerButton, "-")) item.lower();
+        if (GuiButton(raiseButton, "+")) item.action();
     }
     DrawText(item.key, static_cast<int>(left + BUTTON_WIDTH + KEY_GAP),
              static_cast<int>(y + (BUTTON_HEIGHT - MENU_TEXT_SIZE) / 2.0f), MENU_TEXT_SIZE, KEY_COLOR);
@@ -161,6 +170,7 @@ static void UpdateDrawMenuPanel() {
     const float height =
         FIRST_ROW_Y - MENU_TOP + MENU_ROWS * ROW_STEP + MENU_PADDING - (ROW_STEP - BUTTON_HEIGHT);
     DrawRectangleRec(Rectangle{MENU_LEFT, MENU_TOP, MENU_WIDTH, height}, PANEL_COLOR);
+    SayScreen(MENU_SCREEN_NAME);
     DrawCaption(MENU_CAPTION, MENU_LEFT + MENU_PADDING, MENU_TOP + MENU_PADDING / 2.0f, MENU_RULE_Y,
                 MENU_WIDTH - 2.0f * MENU_PADDING);
     // Every row is drawn and tested even after one fired, so the picture stays whole.
@@ -175,15 +185,27 @@ static void DrawControlRow(const ControlRow& row, float y, Color what, Color how
                  column == 0 ? what : how);
 }
 
+// The card as it is heard: each control with its keyboard key and gamepad button.
+static std::string CardSaid() {
+    std::string said = CARD_SCREEN_NAME;
+    for (const ControlRow& row : CONTROL_ROWS) {
+        said += std::string("\n") + row.what + ": " + (row.keyboard[0] ? row.keyboard : row.mouse);
+        if (row.gamepad[0]) said += std::string(", gamepad ") + row.gamepad;
+        said += ".";
+    }
+    return said;
+}
+
 static void UpdateDrawControlsCard() {
     DrawRectangleRec(CARD, PANEL_COLOR);
+    SayScreen(CardSaid());
     DrawCaption(CARD_CAPTION, COLUMN_X[0], CARD.y + MENU_PADDING / 2.0f, CARD_RULE_Y,
                 CARD.width - 2.0f * (COLUMN_X[0] - CARD.x));
     DrawControlRow(CONTROL_HEADINGS, HEADINGS_Y, YELLOW, YELLOW);
     for (int row = 0; row < CONTROL_COUNT; ++row)
         DrawControlRow(CONTROL_ROWS[row], FIRST_CONTROL_Y + row * CONTROL_STEP, WHITE, WHITE);
     // "Back" returns to the menu's buttons.
-    if (GuiButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
+    if (SpokenButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
 }
 
 void UpdateDrawGameMenu() {

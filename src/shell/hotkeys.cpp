@@ -1,5 +1,6 @@
-// The hotkeys: F2 quick save, F3 quick load, F11 fullscreen and its stored setting. They work
-// on every screen, inside mini-games too, and each confirms itself in the notification log.
+// The hotkeys: F2 quick save, F3 quick load, F11 fullscreen and its stored setting, the sound's
+// keys and V for speech. They work on every screen, inside mini-games too, and each confirms
+// itself in the notification log.
 #include "hotkeys.h"
 
 #include "platform/platform.h"
@@ -7,6 +8,7 @@
 #include "shell/game_state.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
+#include "shell/speech.h"
 #include "store/save_game.h"
 
 static const char* const QUICK_SAVED_TEXT = "quick saved!";
@@ -44,8 +46,9 @@ void HandleHotkeys() {
     // F11 flips the fullscreen setting.
     if (IsKeyPressed(KEY_F11)) FlipFullscreen();
 
-    // M, - and + for the sound.
+    // M, - and + for the sound, V for speech.
     HandleSoundKeys();
+    HandleSpeechKey();
 
     // The window follows the setting at once, whether F11, a quick load or a new game changed it.
     if (IsWindowFullscreen() != player.fullscreen) ToggleFullscreen();

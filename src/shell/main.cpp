@@ -19,6 +19,7 @@ static const char* const HELP_TEXT =
     "  Esc                the game's menu and back: sound, fullscreen, save, load, controls, quit\n"
     "  F2 / F3            quick save / quick load\n"
     "  M, - and +         sound off and on, volume down and up\n"
+    "  V                  speech off and on (speech-dispatcher says the screen, the pointer, the log)\n"
     "  F11                fullscreen and back\n"
     "  F12                screenshot\n"
     "  A gamepad works too: stick and D-pad move, A clicks, shoulders jump, Start continues,\n"

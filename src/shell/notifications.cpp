@@ -2,6 +2,7 @@
 #include "notifications.h"
 
 #include "platform/platform.h"
+#include "shell/speech.h"
 
 static constexpr int NOTIFICATION_X = 10;
 static constexpr int NOTIFICATION_FONT_SIZE = NOTIFICATION_LINE_HEIGHT;
@@ -11,6 +12,7 @@ std::vector<std::string> notifications;
 
 void PushNotification(std::string message) {
     if (notifications.size() >= MAX_NOTIFICATIONS) notifications.pop_back();
+    SayText(message);
     notifications.insert(notifications.begin(), std::move(message));
 }
 

@@ -1,5 +1,6 @@
 // The notification log: the game's short messages in the top-left corner, newest on top,
 // five at most. Any code pushes; the main loop draws it once per frame, after everything else.
+// Each line pushed is also said, when speech is on.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The sound settings and their keys.
+// The player's settings (the sound, and whether the game speaks) and the sound's keys.
 #include "sound_settings.h"
 
 #include <algorithm>
@@ -6,10 +6,12 @@
 
 #include "platform/platform.h"
 #include "shell/notifications.h"
+#include "shell/speech.h"
 #include "store/store.h"
 
 static const char* const KEY_MUTED = "muted";
 static const char* const KEY_VOLUME = "volume";  // in per cent, a multiple of 10
+static const char* const KEY_SPEECH = "speech";
 static const char* const TEXT_TRUE = "1";
 static const char* const TEXT_FALSE = "0";
 static const char* const SOUND_OFF_TEXT = "sound off.";
@@ -42,11 +44,12 @@ void LoadSoundSettings() {
     // Read only when there is one: a player who never changed the sound gets no file. One that
     // is there but cannot be read (a folder, a FIFO, a link to nowhere) leaves the defaults, is
     // said in the log, and is never replaced: every later change fails to be kept.
-    StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}};
+    StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}, {KEY_SPEECH, TEXT_FALSE}};
     if (StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME))
         PushNotification(SETTINGS_UNREAD_TEXT);
     soundMuted = settings[0].second == TEXT_TRUE;
     volumeStep = StepFromText(settings[1].second);
+    speechOn = settings[2].second == TEXT_TRUE;
     ApplyLevel();
 }
 
@@ -57,6 +60,10 @@ static void KeepSettings() {
                   {KEY_VOLUME, std::to_string(volumeStep * PERCENT_PER_STEP)}},
                  SETTINGS_FILE_NAME);
 }
+
+// Speech has a key of its own, written alone: a player who never turns it on keeps the file
+// exactly as the sound keys leave it.
+void KeepSpeechSetting() { StoreSet(KEY_SPEECH, speechOn ? TEXT_TRUE : TEXT_FALSE, SETTINGS_FILE_NAME); }
 
 static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }
 

@@ -2,8 +2,12 @@
 // box: the same caption and text, "Yes" and "No" as the game's buttons. Return answers the
 // button that is lit (the pointer on it, as Tab puts it there), and Yes when neither is, as in
 // the box; Esc and closing the window answer No. Start-up runs it frame by frame until answered.
+// With speech on (or turned on here with V) the question and the buttons are said too.
+#include <string>
+
 #include "platform/platform.h"
 #include "pointer.h"
+#include "speech.h"
 #include "warning.h"
 
 static constexpr int LEFT = 248;  // the caption, the text and the buttons share this edge
@@ -23,10 +27,11 @@ WarningAnswer UpdateDrawWarningWindow() {
     DrawText(WARNING_CAPTION, LEFT, CAPTION_Y, CAPTION_SIZE, YELLOW);
     DrawRectangleRec(CAPTION_RULE, YELLOW);
     DrawText(WARNING_TEXT, LEFT, TEXT_Y, QUESTION_SIZE, WHITE);
+    SayScreen(std::string(WARNING_CAPTION) + "\n" + WARNING_TEXT);
 
     // Both buttons every frame; they fire on release.
-    const bool yes = GuiButton(YES_BUTTON, "Yes");
-    const bool no = GuiButton(NO_BUTTON, "No");
+    const bool yes = SpokenButton(YES_BUTTON, "Yes");
+    const bool no = SpokenButton(NO_BUTTON, "No");
 
     // Closing the window or Esc is a No, whatever else came in the same frame.
     const bool noLit = CheckCollisionPointRec(GetMousePosition(), NO_BUTTON);
@@ -37,6 +42,10 @@ WarningAnswer UpdateDrawWarningWindow() {
     } else if (yes || enter) {
         answer = YES;
     }
+
+    // V, then what the frame has to say.
+    HandleSpeechKey();
+    SpeakFrame();
 
     DrawGamePointer();
     EndDrawing();

@@ -1,7 +1,9 @@
 // Hotspots and the drawing conventions every screen shares: the press-edge hotspot test, the
-// two hover labels, whole-texture drawing and the text style.
+// two hover labels (each also said as the pointer arrives on its hotspot), whole-texture
+// drawing and the text style.
 #include "platform/platform.h"
 #include "shell/pointer.h"
+#include "shell/speech.h"
 #include "world.h"
 
 static constexpr int LABEL_FONT_SIZE = 24;
@@ -25,6 +27,7 @@ int HotspotState(Rectangle rect, Vector2 p) {
 
 // Both labels start right of the game's own arrow when it is drawn, so both stay whole.
 void DrawHoverLabel(const char* text) {
+    SayPointerOn(text);
     const Vector2 mouse = GetMousePosition();
     const int x = static_cast<int>(mouse.x) + PointerLabelShift();
     const int y = static_cast<int>(mouse.y);
@@ -36,6 +39,7 @@ void DrawHoverLabel(const char* text) {
 // past the last letter.
 // The world is seen at zoom 1, so the shift in screen pixels is the same in the world.
 void DrawSceneLabel(const char* text, Vector2 worldMouse) {
+    SayPointerOn(text);
     const Vector2 at = {worldMouse.x + PointerLabelShift(), worldMouse.y};
     const int x = static_cast<int>(at.x);
     const int y = static_cast<int>(at.y);

@@ -2,6 +2,7 @@
 // place is a table (scene_*.cpp) run by the one scene runner below.
 #include "shell/game.h"
 #include "shell/game_state.h"
+#include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
 
@@ -27,6 +28,9 @@ static bool GuardHolds(SceneGuard guard) {
 void UpdateDrawScene(const Scene& scene) {
     // The mouse, once for the whole scene.
     const Vector2 mouse = GetMousePosition();
+
+    // The place's name, to be said on arriving; a map or mini-game over it says its own.
+    SayScreen(scene.name);
 
     // Background, the character who always stands there, then the guard.
     DrawTextureWhole(*scene.background, ToWorld(WholeWindow()));

@@ -3,6 +3,7 @@
 // opens the game's menu.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
 
@@ -16,16 +17,18 @@ static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
 static const char* const MENU_KEY_MARK = "Esc: menu";
 static constexpr Rectangle MENU_KEY_TAG = {20, 212, 120, 28};
 static constexpr int MENU_KEY_MARK_SIZE = 20;
-static constexpr Color TAG_COLOR = {30, 30, 30, 255};  // the buttons' own
+static constexpr Color TAG_COLOR = {30, 30, 30, 255};                 // the buttons' own
+static const char* const SCREEN_NAME = "In Debt. the title screen.";  // said on arriving
 
 void UpdateDrawMainMenu() {
     // Backdrop and title.
     DrawTextureWhole(texMenu, WholeWindow());
     DrawTextureWhole(texTitle, TITLE_RECT);
+    SayScreen(SCREEN_NAME);
     // The buttons fire on release.
-    if (GuiButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
-    if (GuiButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
-    if (GuiButton(QUIT_BUTTON, "Quit")) quitRequested = true;
+    if (SpokenButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
+    if (SpokenButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
+    if (SpokenButton(QUIT_BUTTON, "Quit")) quitRequested = true;
     DrawRectangleRec(MENU_KEY_TAG, TAG_COLOR);
     const int markWidth = MeasureText(MENU_KEY_MARK, MENU_KEY_MARK_SIZE);
     DrawText(MENU_KEY_MARK, static_cast<int>(MENU_KEY_TAG.x + (MENU_KEY_TAG.width - markWidth) / 2),

@@ -4,12 +4,14 @@
 #include "minigames/minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
 
 static constexpr Rectangle MAP_ICON_RECT = {20, 700, 64, 64};
 static const char* const MAP_ICON_LABEL = "open Map";
-static constexpr float BACK_BUTTON_RIGHT_GAP = 100;  // from the window's right edge
+static const char* const MAP_NAME = "the map of the city.";  // said on opening it
+static constexpr float BACK_BUTTON_RIGHT_GAP = 100;          // from the window's right edge
 static constexpr float BACK_BUTTON_Y = 740;
 static constexpr float BUTTON_WIDTH = 80;
 static constexpr float BUTTON_HEIGHT = 40;
@@ -46,6 +48,7 @@ static void UpdateDrawMapIcon() {
 // Every destination is tested and drawn even after one was hit this frame.
 static void UpdateDrawMap() {
     DrawTextureWhole(texVeryRealisticMap, WholeWindow());
+    SayScreen(MAP_NAME);
     for (const MapDestination& destination : DESTINATIONS) {
         const int result = HotspotState(destination.rect, MOUSE);
         if (result == HOTSPOT_HOVER) DrawHoverLabel(destination.label);
@@ -58,7 +61,7 @@ static void UpdateDrawMap() {
     }
     const Rectangle back = {GetScreenWidth() - BACK_BUTTON_RIGHT_GAP, BACK_BUTTON_Y, BUTTON_WIDTH,
                             BUTTON_HEIGHT};
-    if (GuiButton(back, "Back")) mapOpen = false;
+    if (SpokenButton(back, "Back")) mapOpen = false;
 }
 
 void UpdateDrawWorldOverlay() {

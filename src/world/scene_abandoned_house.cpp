@@ -23,10 +23,7 @@ static const SceneHotspot ABANDONED_HOUSE_HOTSPOTS[] = {
 };
 
 const Scene ABANDONED_HOUSE_SCENE = {
-    &texAbandonedHouse,
-    &texStandingMale2,
-    MANUFACTURER_RECT,
-    CharacterShown::ALWAYS,
-    SceneGuard::MAP_OPEN_OR_ANY_MINI_GAME,
+    "the abandoned house.",   &texAbandonedHouse,     &texStandingMale2,
+    MANUFACTURER_RECT,        CharacterShown::ALWAYS, SceneGuard::MAP_OPEN_OR_ANY_MINI_GAME,
     ABANDONED_HOUSE_HOTSPOTS,
 };

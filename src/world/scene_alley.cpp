@@ -13,6 +13,11 @@ static const SceneHotspot ALLEY_HOTSPOTS[] = {
 };
 
 const Scene ALLEY_SCENE = {
-    &texAlley,      &texCop1, COP_RECT, CharacterShown::WHILE_LIVE, SceneGuard::MAP_OPEN_OR_ANY_MINI_GAME,
+    "an alley.",
+    &texAlley,
+    &texCop1,
+    COP_RECT,
+    CharacterShown::WHILE_LIVE,
+    SceneGuard::MAP_OPEN_OR_ANY_MINI_GAME,
     ALLEY_HOTSPOTS,
 };

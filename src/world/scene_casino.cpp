@@ -19,5 +19,6 @@ static const SceneHotspot CASINO_HOTSPOTS[] = {
 };
 
 const Scene CASINO_SCENE = {
-    &texCasino, nullptr, {0, 0, 0, 0}, CharacterShown::ALWAYS, SceneGuard::MAP_OPEN_OR_SLOTS, CASINO_HOTSPOTS,
+    "the casino.",   &texCasino, nullptr, {0, 0, 0, 0}, CharacterShown::ALWAYS, SceneGuard::MAP_OPEN_OR_SLOTS,
+    CASINO_HOTSPOTS,
 };

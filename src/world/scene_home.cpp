@@ -40,6 +40,11 @@ static const SceneHotspot HOME_HOTSPOTS[] = {
 };
 
 const Scene HOME_SCENE = {
-    &texBar,       &texStandingMale1, {206, 337, 200, 300}, CharacterShown::ALWAYS, SceneGuard::MAP_OPEN,
+    "home.",
+    &texBar,
+    &texStandingMale1,
+    {206, 337, 200, 300},
+    CharacterShown::ALWAYS,
+    SceneGuard::MAP_OPEN,
     HOME_HOTSPOTS,
 };

@@ -24,6 +24,7 @@ static const SceneHotspot KULT_HOTSPOTS[] = {
 };
 
 const Scene KULT_SCENE = {
+    "the Kult's headquarters.",
     &texScientologyHq,
     &texScientologist,
     TOMMY_RECT,

@@ -11,5 +11,6 @@ static const SceneHotspot WORK_HOTSPOTS[] = {
 };
 
 const Scene WORK_SCENE = {
-    &texFactory, nullptr, {0, 0, 0, 0}, CharacterShown::ALWAYS, SceneGuard::MAP_OPEN, WORK_HOTSPOTS,
+    "the factory.",         &texFactory,          nullptr,       {0, 0, 0, 0},
+    CharacterShown::ALWAYS, SceneGuard::MAP_OPEN, WORK_HOTSPOTS,
 };

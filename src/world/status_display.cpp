@@ -1,9 +1,10 @@
 // The status display: money above debt in a black box anchored to the window's top-right
-// corner, rebuilt from the current values every frame.
+// corner, rebuilt from the current values every frame, and said whenever they change.
 #include <algorithm>
 #include <string>
 
 #include "shell/game_state.h"
+#include "shell/speech.h"
 #include "world.h"
 
 static constexpr int MEASURE_FONT_SIZE = 24;
@@ -14,10 +15,17 @@ static constexpr float BOX_HEIGHT = 60;
 static constexpr float MONEY_Y = 24;
 static constexpr float DEBT_Y = 48;
 
+// The two lines as said: read at the end of the frame, so that money a mini-game moves after
+// the display was drawn is said with what moved it.
+static std::string StatusLines() {
+    return "money : " + std::to_string(player.cash) + "$\ndebt : " + std::to_string(player.debt) + "$";
+}
+
 void DrawStatusDisplay() {
     // The two lines.
     const std::string debtText = "debt : " + std::to_string(player.debt) + "$";
     const std::string moneyText = "money : " + std::to_string(player.cash) + "$";
+    SayStatus(StatusLines);
     // Measured at the default spacing, though drawn tighter below.
     const int w = std::max(MeasureText(debtText.c_str(), MEASURE_FONT_SIZE),
                            MeasureText(moneyText.c_str(), MEASURE_FONT_SIZE));

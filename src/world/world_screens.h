@@ -34,6 +34,7 @@ enum class SceneGuard {
 };
 
 struct Scene {
+    const char* name;  // said on arriving
     const Texture2D* background;
     const Texture2D* character;  // nullptr: nobody stands here
     Rectangle characterRect;
