@@ -67,3 +67,17 @@ foreach(i RANGE ${last_picture})
     VERBATIM)
   list(APPEND GAME_ASSET_OUTPUTS ${bmp})
 endforeach()
+
+# The window's icon: the same drawing as the package's icons (assets-src/icon/indebt.svg), at a
+# size a taskbar and a window switcher scale down from, with its alpha.
+set(ICON_SIZE 128)
+set(icon_png ${PICTURES_WORK_DIR}/icon.png)
+set(icon_bmp ${GAME_ASSET_DIR}/icon.bmp)
+add_custom_command(
+  OUTPUT ${icon_bmp}
+  COMMAND ${RSVG_CONVERT} -w ${ICON_SIZE} -h ${ICON_SIZE} -o ${icon_png} ${CMAKE_SOURCE_DIR}/assets-src/icon/indebt.svg
+  COMMAND ${IMAGEMAGICK_CONVERT} ${icon_png} -strip -define bmp:format=bmp4 BMP:${icon_bmp}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets-src/icon/indebt.svg
+  COMMENT "Drawing icon.bmp"
+  VERBATIM)
+list(APPEND GAME_ASSET_OUTPUTS ${icon_bmp})

@@ -27,6 +27,18 @@ pass() {
   exit 0
 }
 
+# Starts an X server of its own with a WIDTH x HEIGHT screen, on whatever display number is
+# free, and makes it $DISPLAY; its process is XVFB_PID, for the test to end.
+private_x_server() {  # WIDTH HEIGHT
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+  [ -s "$WORK/display" ] || fail "no private X server"
+  export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
 # Makes a fresh game folder (executable, assets linked) in $WORK/game; clears any save.
 new_game_folder() {
   rm -rf "$WORK/game"

@@ -3,11 +3,11 @@
 # installed with apt-get into a clean minimal Debian 12 root, made once with debootstrap and
 # copied afresh for each run; it must pull in no compiler and no -dev package. Then, as a
 # normal user and under this X server, the menu entry's Exec line starts the game: the first-run
-# question, F2 writing ~/.local/share/indebt/savegame.vlm with the bytes the game run from its
-# own folder writes, F12's screenshot beside it, nothing written under /usr, a second start
-# without the question, one with HOME unset that finds the same save, one whose data folder
-# cannot be made and that writes nothing anywhere; and apt-get remove leaves the player's save
-# where it is.
+# question, the window's class as the menu entry's StartupWMClass names it and its icon, F2
+# writing ~/.local/share/indebt/savegame.vlm with the bytes the game run from its own folder
+# writes, F12's screenshot beside it, nothing written under /usr, a second start without the
+# question, one with HOME unset that finds the same save, one whose data folder cannot be made
+# and that writes nothing anywhere; and apt-get remove leaves the player's save where it is.
 # Needs root (debootstrap, chroot, mounts).
 source "$(dirname "$0")/lib.sh"
 
@@ -114,6 +114,13 @@ answer_yes "$box"
 [ -d "$CHROOT/$PLAYER_FILES" ] || fail_asking "no ~/.local/share/indebt made on the first start"
 ln -s "$CHROOT/$PLAYER_FILES" "$WORK/game"
 wait_for_window
+# A taskbar matches the window to the menu entry by its class, and shows the entry's name and
+# icon for it; the window carries the icon itself too.
+wm_class=$(xprop -id "$WID" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\(.*\)", "\(.*\)"$/\2/p')
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$entry_class" ] && [ "$wm_class" = "$entry_class" ] ||
+  fail "the installed game's window class is '$wm_class', the menu entry's StartupWMClass '$entry_class'"
+xprop -id "$WID" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the installed game's window has no icon"
 quick_save
 [ -f "$WORK/game/savegame.vlm" ] || fail "F2 wrote no ~/.local/share/indebt/savegame.vlm"
 cp "$WORK/game/savegame.vlm" "$WORK/installed.vlm"

@@ -14,13 +14,7 @@ PICTURE_HEIGHT=800
 command -v openbox >/dev/null || fail "openbox is missing (scripts/setup.sh test installs it)"
 
 # A private X server on whatever display number is free, and its window manager.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || fail "no private X server"
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+private_x_server "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
 openbox >/dev/null 2>&1 &
 WM_PID=$!
 trap 'kill "$WM_PID" "$XVFB_PID" 2>/dev/null' EXIT

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build end to end under Wine, in an X server, a Wine prefix and a HOME of its own.
 # The unit and frame-level test program built for Windows runs first. Then the zip
-# (dist/indebt-windows.zip, made by scripts/windows/build.sh) is unpacked into an empty folder
-# and indebt.exe run as a player would: the question box before any window, Return for Yes,
-# the title screen and a 1280x800 F12 screenshot, V (speech through SAPI, or word on stderr that
-# it is unavailable), "Play", the map to the casino, F2, the window
+# (dist/indebt-windows.zip, made by scripts/windows/build.sh) is unpacked into an empty folder,
+# indebt.exe's icon resource is checked against the package's drawing, and indebt.exe is run as
+# a player would: the question box before any window, Return for Yes, the title screen and a
+# 1280x800 F12 screenshot, V (speech through SAPI, or word on stderr that it is unavailable),
+# "Play", the map to the casino, F2, the window
 # closed with Alt+F4, a second start without the question, "Quit" on its title screen; the save
 # holds the very bytes that the same steps leave with the Linux build. Last, a second unpacked
 # folder answers No: code 255 (-1) and only the 4-byte empty store. GAME_DIR, the Linux game
@@ -214,8 +215,20 @@ close_with_alt_f4() {
   [ "$EXIT_CODE" = 0 ] || fail "Windows: Alt+F4 ended the game with $EXIT_CODE, not 0"
 }
 
-step "Windows: the question box before any window, Return for Yes"
+step "Windows: indebt.exe carries the game's icon"
 unpack
+# The icon group (resource type 14) as an .ico: every size, each the package's drawing.
+command -v wrestool >/dev/null || fail "wrestool is missing (scripts/windows/build.sh --tests installs icoutils)"
+wrestool -x --type=14 "$WORK/game/indebt.exe" >"$WORK/indebt.ico" 2>/dev/null
+[ -s "$WORK/indebt.ico" ] || fail "Windows: indebt.exe has no icon group among its resources ($(wrestool -l "$WORK/game/indebt.exe" 2>&1 | tr '\n' ' '))"
+sizes=$(identify -format "%w " "$WORK/indebt.ico" 2>/dev/null)
+[ "$sizes" = "16 24 32 48 64 256 " ] || fail "Windows: the program's icon has the sizes '$sizes', not 16 24 32 48 64 256"
+rsvg-convert -w 256 -h 256 -o "$WORK/icon-256-drawn.png" "$ROOT/assets-src/icon/indebt.svg"
+icon_difference=$(compare -metric RMSE "$WORK/indebt.ico[5]" "$WORK/icon-256-drawn.png" /dev/null 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+python3 -c "import sys; sys.exit(0 if float('${icon_difference:-1}') < 0.01 else 1)" ||
+  fail "Windows: the program's 256 px icon is not the package's drawing (RMSE ${icon_difference:-none})"
+
+step "Windows: the question box before any window, Return for Yes"
 start_exe
 box=$(find_box 30)
 [ -n "$box" ] || fail "Windows: no \"$BOX_CAPTION\" box within 30 s of a first start (Wine's output: $WORK/wine.log)"
@@ -271,4 +284,4 @@ wait_exit 10 >/dev/null
 leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt.exe -e assets -e licenses -e README.txt -e savegame.vlm)
 [ -z "$leftovers" ] || fail "Windows: after No the folder holds more: $leftovers"
 
-pass "Windows build under Wine: its tests, the question before any window, Yes, the title and its screenshot, Play, the map to the casino, the save's bytes, Alt+F4, no second question, Quit with 0, and No with 255"
+pass "Windows build under Wine: its tests, the program's icon, the question before any window, Yes, the title and its screenshot, Play, the map to the casino, the save's bytes, Alt+F4, no second question, Quit with 0, and No with 255"

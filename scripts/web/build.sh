@@ -151,11 +151,23 @@ build_game() {
   gzip -9 -n -c "$dir/index.data" >"$OUT/index.data.gz"
 }
 
+# The page's favicon and its web app manifest, whose icons are drawn from the package's SVG at
+# the two sizes browsers ask a manifest for.
+WEB_ICON_SIZES=(192 512)
+copy_icons() {
+  local size
+  for size in "${WEB_ICON_SIZES[@]}"; do
+    rsvg-convert -w "$size" -h "$size" -o "$OUT/icon-$size.png" assets-src/icon/indebt.svg
+  done
+  cp scripts/web/manifest.webmanifest "$OUT/"
+}
+
 # One zip a portal can take as it is: index.html at its root, every path in the page relative.
 make_zip() {
   local zip=$root/dist/indebt-web.zip
   rm -f "$zip"
-  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz index.data.gz licenses)
+  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz index.data.gz \
+    manifest.webmanifest icon-192.png icon-512.png licenses)
 }
 
 # The licence texts of everything compiled into the page, from the same sources it was built
@@ -178,6 +190,7 @@ copy_licences() {
 
 build_assets
 build_game
+copy_icons
 copy_licences
 make_zip
 log "dist/web (the page downloads the first four):"

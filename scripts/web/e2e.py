@@ -19,6 +19,7 @@ browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
   each next visit at the same place with the same money and no question; a second tab refused
   while the first plays; the copy in localStorage against the store, told by the count of
   saves and never the clock; the sound settings' copy read back;
+- the favicon and the web app manifest as Chromium reads them, and the icons they name;
 - "No" in a fresh profile.
 Every step names itself; a failing one says what it saw and leaves its picture in WORK_DIR."""
 
@@ -27,8 +28,11 @@ import json
 import os
 import shutil
 import signal
+import struct
 import sys
 import time
+import urllib.parse
+import urllib.request
 import zipfile
 import zlib
 
@@ -74,6 +78,11 @@ THUMB = 44
 # Screens of the docs that the page must show alike: (picture, what leads there).
 DOCS_SCREENS = {"title": "01-title.png", "intro text": "04-intro-text.png", "work": "05-work.png"}
 PORTAL_PATH = "games/in-debt/"
+# What the page's manifest must say: the game's name, a window of its own, the page's black and
+# the red of the game's sign (its icon), and an icon at each size browsers install from.
+MANIFEST = {"name": "In Debt", "short_name": "In Debt", "display": "standalone",
+            "background_color": "#000000", "theme_color": "#d8333a"}
+MANIFEST_ICON_SIZES = {"192x192", "512x512"}
 
 dist, zip_path, work, desktop_title, desktop_assets, docs_shots = sys.argv[1:7]
 step = "start"
@@ -570,6 +579,48 @@ def portal_run():
 # Touch only, on the page's own site; then IndexedDB refusing a save.
 # ---------------------------------------------------------------------------------------------
 
+def png_size(url):
+    """The width x height of the PNG served at url; fails if it is not one."""
+    try:
+        with urllib.request.urlopen(url, timeout=10) as answer:
+            data = answer.read()
+    except OSError as error:  # urllib's errors, a missing file's 404 among them
+        fail(f"{url} does not load: {error}")
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{url} is not a PNG")
+    width, height = struct.unpack(">II", data[16:24])
+    return f"{width}x{height}"
+
+
+def icon_and_manifest():
+    """The page's favicon and web app manifest, as Chromium finds and reads them."""
+    begin("the favicon and the web app manifest")
+    found = browser.cdp(game.driver, "Page.getAppManifest")
+    if not found.get("url"):
+        fail("the page names no web app manifest")
+    if found.get("errors"):
+        fail(f"Chromium finds errors in the manifest: {found['errors']}")
+    manifest = json.loads(found["data"])
+    for field, want in MANIFEST.items():
+        if manifest.get(field) != want:
+            fail(f"the manifest's {field} is {manifest.get(field)!r}, not {want!r}")
+    start = urllib.parse.urljoin(found["url"], manifest.get("start_url", ""))
+    if start != urllib.parse.urljoin(found["url"], "index.html"):
+        fail(f"the manifest starts at {start}, not the page")
+    sizes = set()
+    for icon in manifest.get("icons", []):
+        size = png_size(urllib.parse.urljoin(found["url"], icon["src"]))
+        if size != icon.get("sizes"):
+            fail(f"the manifest's icon {icon['src']} says {icon.get('sizes')}, the file is {size}")
+        sizes.add(size)
+    if not MANIFEST_ICON_SIZES <= sizes:
+        fail(f"the manifest names icons of {sorted(sizes)}, not {sorted(MANIFEST_ICON_SIZES)}")
+    favicon = game.run("const link = document.querySelector('link[rel~=icon]'); return link && link.href;")
+    if not favicon or not favicon.startswith("http"):
+        fail(f"the page has no favicon of its own: {favicon}")
+    print(f"   manifest {manifest['name']!r} with icons {sorted(sizes)}; favicon {png_size(favicon)}")
+
+
 def page_is_still():
     return game.run("""return {scrollX: scrollX, scrollY: scrollY, scale: visualViewport.scale,
                                pageX: visualViewport.pageLeft, pageY: visualViewport.pageTop};""")
@@ -591,6 +642,8 @@ def touch_run(site):
             };""")["identifier"]
         game.open(site.url + "index.html")
         wait_for_question("web-touch-question")
+        icon_and_manifest()
+        begin("touch: tap Yes, tap Play, the map by taps, Tommy's job held by a finger")
         if page_boxes()["space"]:
             fail("a touch screen that was not touched yet, its main pointer a mouse, has the Space key")
         game.tap(*YES)

@@ -127,6 +127,9 @@ bool UseGameFolders();
 void SetConfigFlags(unsigned int flags);
 // The game draws a width x height picture; the resizable window shows it scaled to fit.
 void InitWindow(int width, int height, const char* title);
+// After InitWindow: the window's icon, for the taskbar and the window switcher, from a BMP with
+// alpha. A page has its favicon instead.
+void SetWindowIcon(const char* fileName);
 bool IsWindowReady();  // the last InitWindow opened a window on a screen, and it is still open
 void CloseWindow();
 void ToggleFullscreen();  // desktop fullscreen and back

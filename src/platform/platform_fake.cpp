@@ -241,6 +241,7 @@ void InitWindow(int width, int height, const char*) {
     state.screenHeight = height;
 }
 
+void SetWindowIcon(const char*) {}
 bool IsWindowReady() { return state.windowOpen; }
 void CloseWindow() { state.windowOpen = false; }
 void ToggleFullscreen() {

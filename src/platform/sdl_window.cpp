@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "sdl_internal.h"
+#include "sdl_x11.h"
 #ifdef __EMSCRIPTEN__
 #include "platform_web.h"
 #endif
@@ -29,6 +30,10 @@
 using Clock = std::chrono::steady_clock;
 
 static constexpr int FRAMES_TO_LEARN_THE_FRAME = 24;  // about a second
+// The window's class on X (WM_CLASS), the one the desktop's menu entry names as its
+// StartupWMClass so a taskbar shows the entry's name and icon for the window. SDL would take
+// the program's file name, which a renamed copy would change.
+static const char* const WINDOW_CLASS = "indebt";
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -51,8 +56,16 @@ static float frameTime = 0.0f;
 
 static int exitKey = KEY_ESCAPE;
 static int screenshotCounter = 0;
-static int windowedWidth = 0;  // the window's size out of fullscreen
+// Fullscreen made by moving and sizing the window over the whole screen, on an X server with no
+// window manager to ask.
+static bool fullscreenByHand = false;
+#ifndef __EMSCRIPTEN__
+static int windowedX = 0;  // the window's place and size out of fullscreen
+static int windowedY = 0;
+static int windowedWidth = 0;
 static int windowedHeight = 0;
+static void EnterFullscreen();
+#endif
 
 static bool windowShown = false;  // the window opens hidden, shown with its first frame
 static int framesToFitFrame = 0;  // frames left to learn the window's frame size
@@ -136,7 +149,7 @@ static PixelRect OpeningSize(int display, int width, int height, int frameWidth,
 // window that turns out too large with it shrinks to fit, centred again. True once the frame
 // is known (or there is nothing to fit).
 static bool FitShownWindow() {
-    if (SDL_GetWindowFlags(sdlWindow) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return true;
+    if (IsWindowFullscreen() || (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MAXIMIZED)) return true;
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -184,6 +197,7 @@ void InitWindow(int width, int height, const char* title) {
     SetRandomSeed(static_cast<unsigned int>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     SdlChooseVideoDrivers();
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);  // a class set by the player stays
     if (!SdlInitVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         NoScreen();
         return;
@@ -200,13 +214,6 @@ void InitWindow(int width, int height, const char* title) {
     const PixelRect size = OpeningSize(0, width, height, 0, 0);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-#ifndef __EMSCRIPTEN__
-    // A page asks for fullscreen through the first frame's check instead, as the page is
-    // the one to go fullscreen, with its button.
-    if (configFlags & FLAG_FULLSCREEN_MODE) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-#endif
-    windowedWidth = size.width;
-    windowedHeight = size.height;
     sdlWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                  size.height, flags);
     if (sdlWindow == nullptr) {
@@ -214,6 +221,11 @@ void InitWindow(int width, int height, const char* title) {
         sdlQuitRequested = true;
         return;
     }
+#ifndef __EMSCRIPTEN__
+    // Still hidden, so it shows fullscreen. A page asks for fullscreen through the first
+    // frame's check instead, as the page is the one to go fullscreen, with its button.
+    if (configFlags & FLAG_FULLSCREEN_MODE) EnterFullscreen();
+#endif
     if (!SdlCreatePicture(width, height, (configFlags & FLAG_VSYNC_HINT) != 0)) {
         std::fprintf(stderr, "error: cannot draw into the window: %s\n", SDL_GetError());
         sdlQuitRequested = true;
@@ -225,6 +237,22 @@ void InitWindow(int width, int height, const char* title) {
     SdlBuildFontAtlas();
 
     SdlReadMousePosition();
+}
+
+// Set before the window first shows, so the window manager has it from the start.
+void SetWindowIcon(const char* fileName) {
+#ifndef __EMSCRIPTEN__
+    if (sdlWindow == nullptr) return;
+    SDL_Surface* icon = SDL_LoadBMP(SdlAssetPath(fileName).c_str());
+    if (icon == nullptr) {
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(sdlWindow, icon);
+    SDL_FreeSurface(icon);
+#else
+    (void)fileName;
+#endif
 }
 
 bool IsWindowReady() { return sdlRenderer != nullptr; }
@@ -243,6 +271,7 @@ void CloseWindow() {
     SdlReleasePicture();
     if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
     sdlWindow = nullptr;
+    fullscreenByHand = false;
     SDL_Quit();
 
     // Back to a program that has not opened a window yet.
@@ -273,32 +302,62 @@ void SetTargetFPS(int fps) {
     nextDeadline = Clock::now();
 }
 
-// Back from fullscreen the window takes the size it had before. Without a window manager SDL
-// would otherwise go on taking the window for the whole screen while it is not, and every
-// click would land off by the bars it thinks are there.
+#ifndef __EMSCRIPTEN__
+// Desktop fullscreen is the window manager's to make. An X server without one would leave the
+// window where it is while SDL takes it for the whole screen: the picture would be laid out
+// for a screen the window does not cover and every click would land off by the difference. So
+// there the window itself is moved and sized over the screen, and SDL knows its real size.
+static void EnterFullscreen() {
+    SDL_GetWindowPosition(sdlWindow, &windowedX, &windowedY);
+    SDL_GetWindowSize(sdlWindow, &windowedWidth, &windowedHeight);
+    if (SdlWindowManagerDoesFullscreen(sdlWindow)) {
+        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdlWindow), &screen) != 0) return;
+    SDL_SetWindowPosition(sdlWindow, screen.x, screen.y);
+    SDL_SetWindowSize(sdlWindow, screen.w, screen.h);
+    SDL_RaiseWindow(sdlWindow);
+    fullscreenByHand = true;
+}
+
+// Back from fullscreen the window takes the size it had before (and, made by hand, its place):
+// a window manager would otherwise leave it as large as the screen, and without one SDL would
+// go on taking it for the whole screen.
+static void LeaveFullscreen() {
+    if (fullscreenByHand) {
+        fullscreenByHand = false;
+        SDL_SetWindowSize(sdlWindow, windowedWidth, windowedHeight);
+        SDL_SetWindowPosition(sdlWindow, windowedX, windowedY);
+        return;
+    }
+    SDL_SetWindowFullscreen(sdlWindow, 0);
+    SDL_SetWindowSize(sdlWindow, windowedWidth, windowedHeight);
+}
+#endif
+
 void ToggleFullscreen() {
     if (sdlWindow == nullptr) return;
 #ifdef __EMSCRIPTEN__
     WebSetFullscreen(!WebFullscreenWanted());
-    redrawNextFrame = true;
-    return;
-#endif
+#else
     if (IsWindowFullscreen()) {
-        SDL_SetWindowFullscreen(sdlWindow, 0);
-        SDL_SetWindowSize(sdlWindow, windowedWidth, windowedHeight);
+        LeaveFullscreen();
     } else {
-        SDL_GetWindowSize(sdlWindow, &windowedWidth, &windowedHeight);
-        SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EnterFullscreen();
     }
+#endif
     redrawNextFrame = true;
 }
 
 bool IsWindowFullscreen() {
+    if (sdlWindow == nullptr) return false;
 #ifdef __EMSCRIPTEN__
-    return sdlWindow != nullptr && WebFullscreenWanted();
+    return WebFullscreenWanted();
+#else
+    return fullscreenByHand || (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
 #endif
-    if (sdlWindow != nullptr) return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    return false;
 }
 
 Vector2 SdlWindowPointToPicture(int x, int y) {

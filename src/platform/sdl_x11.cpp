@@ -1,8 +1,10 @@
-// The first picture of an X window: see sdl_x11.h.
+// The first picture of an X window, and whether a window manager makes it fullscreen: see
+// sdl_x11.h.
 #include "sdl_x11.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <type_traits>
@@ -20,6 +22,11 @@ struct XlibCalls {
     decltype(&XFreeGC) freeGC;
     decltype(&XFreePixmap) freePixmap;
     decltype(&XFlush) flush;
+    decltype(&XInternAtom) internAtom;
+    decltype(&XGetWindowProperty) getWindowProperty;
+    decltype(&XFree) free;
+    decltype(&XSync) sync;
+    decltype(&XSetErrorHandler) setErrorHandler;
 };
 
 static bool FindXlib(XlibCalls& x) {
@@ -32,7 +39,9 @@ static bool FindXlib(XlibCalls& x) {
     return find(x.getWindowAttributes, "XGetWindowAttributes") && find(x.createImage, "XCreateImage") &&
            find(x.createPixmap, "XCreatePixmap") && find(x.createGC, "XCreateGC") &&
            find(x.putImage, "XPutImage") && find(x.setWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
-           find(x.freeGC, "XFreeGC") && find(x.freePixmap, "XFreePixmap") && find(x.flush, "XFlush");
+           find(x.freeGC, "XFreeGC") && find(x.freePixmap, "XFreePixmap") && find(x.flush, "XFlush") &&
+           find(x.internAtom, "XInternAtom") && find(x.getWindowProperty, "XGetWindowProperty") &&
+           find(x.free, "XFree") && find(x.sync, "XSync") && find(x.setErrorHandler, "XSetErrorHandler");
 }
 
 // The window's X display and id, when it is an X window.
@@ -95,7 +104,65 @@ void SdlDropFirstPictureBackground(SDL_Window* sdlWindow) {
     x.setWindowBackgroundPixmap(display, window, None);
     x.flush(display);
 }
+
+// The 32-bit values of a window's property of the given type; empty when it has none.
+static std::vector<unsigned long> WindowProperty(const XlibCalls& x, Display* display, Window window,
+                                                 const char* name, Atom type) {
+    std::vector<unsigned long> values;
+    const Atom property = x.internAtom(display, name, True);
+    if (property == None) return values;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (x.getWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count,
+                            &left, &data) == Success &&
+        actualType == type && format == 32 && data != nullptr) {
+        const unsigned long* items = reinterpret_cast<const unsigned long*>(data);  // Xlib's longs
+        values.assign(items, items + count);
+    }
+    if (data != nullptr) x.free(data);
+    return values;
+}
+
+// An X error here is an answer (the window asked about is gone), not a reason to end the game,
+// which is what Xlib's own handler would do.
+static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A running EWMH window manager names its own check window on the root, and that window names
+// itself again (a manager that has gone leaves the root's value pointing at nothing); the root
+// then lists what it supports.
+static bool ManagerDoesFullscreen(const XlibCalls& x, Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const std::vector<unsigned long> check =
+        WindowProperty(x, display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty()) return false;
+    const std::vector<unsigned long> itself =
+        WindowProperty(x, display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (itself.empty() || itself[0] != check[0]) return false;
+    const Atom fullscreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (fullscreen == None) return false;
+    for (unsigned long atom : WindowProperty(x, display, root, "_NET_SUPPORTED", XA_ATOM))
+        if (atom == fullscreen) return true;
+    return false;
+}
+
+bool SdlWindowManagerDoesFullscreen(SDL_Window* sdlWindow) {
+    XlibCalls x{};
+    Display* display = nullptr;
+    Window window = 0;
+    if (!XWindowOf(sdlWindow, display, window)) return true;  // not on X: the system's own
+    if (!FindXlib(x)) return true;
+    x.sync(display, False);
+    const auto previous = x.setErrorHandler(IgnoreXError);
+    const bool does = ManagerDoesFullscreen(x, display);
+    x.sync(display, False);
+    x.setErrorHandler(previous);
+    return does;
+}
 #else
 void SdlSetFirstPictureAsBackground(SDL_Window*, const SDL_Surface*) {}
 void SdlDropFirstPictureBackground(SDL_Window*) {}
+bool SdlWindowManagerDoesFullscreen(SDL_Window*) { return true; }
 #endif

@@ -1,8 +1,13 @@
+// What the SDL layer asks of X itself, apart from the rest of it as Xlib's names clash with the
+// platform's. Elsewhere than on X these do nothing.
+//
 // An X window shows nothing drawn into it before it is mapped, and a frame presented after the
 // map reaches it a moment later: long enough, on a busy machine, to see a black window. So the
 // first frame, as the window will show it, becomes the window's background before the map, and
-// the X server paints it as part of the map itself. Elsewhere these do nothing. Apart from the
-// rest of the SDL layer, as Xlib's names clash with the platform's.
+// the X server paints it as part of the map itself.
+//
+// Fullscreen on X is the window manager's to grant. An X server without one (a kiosk, a bare
+// Xvfb) leaves the window as it was while SDL takes it for the whole screen.
 #pragma once
 
 #include <SDL.h>
@@ -13,3 +18,6 @@ void SdlSetFirstPictureAsBackground(SDL_Window* window, const SDL_Surface* windo
 // Takes the background away again once the window shows its frames: it would only flash an old
 // picture where the window grows.
 void SdlDropFirstPictureBackground(SDL_Window* window);
+// True unless the window is an X window and no running window manager says it makes windows
+// fullscreen (an EWMH manager naming _NET_WM_STATE_FULLSCREEN among what it supports).
+bool SdlWindowManagerDoesFullscreen(SDL_Window* window);

@@ -14,6 +14,8 @@ Sound sndKnive, sndSelect;
 
 Music musMenuTheme, musAmbience;
 
+const char* const WINDOW_ICON_FILE = "assets/icon.bmp";
+
 const TextureEntry TEXTURES[TEXTURE_COUNT] = {
     {"assets/menu.bmp", &texMenu},
     {"assets/phone.bmp", &texPhone},

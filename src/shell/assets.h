@@ -71,5 +71,8 @@ extern const TextureEntry TEXTURES[TEXTURE_COUNT];
 extern const SoundEntry SOUNDS[SOUND_COUNT];
 extern const MusicEntry MUSIC[MUSIC_COUNT];
 
+// The window's icon, drawn like the package's icons.
+extern const char* const WINDOW_ICON_FILE;
+
 void LoadAllTextures();
 void UnloadAllTextures();

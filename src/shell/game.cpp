@@ -41,10 +41,11 @@ static constexpr struct {
 Camera2D worldCamera = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
 // The stored setting opens the window fullscreen, and without it asks for vertical sync; then
-// the window, its pacing and no exit key.
+// the window with its icon, its pacing and no exit key.
 static void OpenGameWindow() {
     SetConfigFlags(player.fullscreen ? FLAG_FULLSCREEN_MODE : FLAG_VSYNC_HINT);
     InitWindow(SCREEN_WIDTH, SCREEN_HEIGHT, WINDOW_TITLE);
+    SetWindowIcon(WINDOW_ICON_FILE);
     SetTargetFPS(TARGET_FPS);
     SetExitKey(KEY_NULL);
 }

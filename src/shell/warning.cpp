@@ -1,12 +1,14 @@
-// The first-run question: is the player fine with a parody? A native Yes/No box with a
-// warning icon, shown before any window exists; on Windows the system's own message box,
-// elsewhere the platform layer's. A machine that cannot show the box gets the question in the
-// game's own window instead (warning_window.cpp).
+// The first-run question: is the player fine with a parody? A native Yes/No box shown before
+// any window exists: on Windows the system's own message box, with the game's icon, elsewhere
+// the platform layer's, with a warning icon. A machine that cannot show the box gets the
+// question in the game's own window instead (warning_window.cpp).
 #include "warning.h"
 
 // windows.h and the platform layer name some things alike, so each platform takes only its own.
 #ifdef _WIN32
 #include <windows.h>
+
+#include "shell/icon_resource.h"
 #else
 #include "platform/platform.h"
 #endif
@@ -65,10 +67,16 @@ WarningAnswer ShowContentWarning() {
     std::wstring question, caption;
     if (!Utf8ToWide(WARNING_TEXT, question)) return FAILED;
     if (!Utf8ToWide(WARNING_CAPTION, caption)) return FAILED;
-    // Modal to the whole task: no game window exists yet to own it.
-    const int box =
-        MessageBoxW(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING | MB_TASKMODAL);
-    return AnswerFromBox(box);
+    // Modal to the whole task: no game window exists yet to own it. The icon is the program's
+    // own, the one the Explorer and the taskbar show for it.
+    MSGBOXPARAMSW box{};
+    box.cbSize = sizeof box;
+    box.hInstance = GetModuleHandleW(nullptr);
+    box.lpszText = question.c_str();
+    box.lpszCaption = caption.c_str();
+    box.dwStyle = MB_YESNO | MB_USERICON | MB_TASKMODAL;
+    box.lpszIcon = MAKEINTRESOURCEW(GAME_ICON_RESOURCE);
+    return AnswerFromBox(MessageBoxIndirectW(&box));
 }
 
 #else

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/assets.h"
@@ -62,6 +63,7 @@ const PictureCase PICTURE_CASES[] = {
     {"assets/cop3.bmp", 314, 600, Look::TRANSPARENT_AROUND},
     {"assets/cop4.bmp", 314, 600, Look::TRANSPARENT_AROUND},
     {"assets/gunviewmodel.bmp", 450, 450, Look::TRANSPARENT_AROUND},
+    {"assets/icon.bmp", 128, 128, Look::TRANSPARENT_AROUND},  // the window's icon
 };
 
 struct MarkCase {
@@ -213,12 +215,15 @@ TEST_P(EachPicture, ShowsADrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EachPicture, ::testing::ValuesIn(PICTURE_CASES), CaseName<PictureCase>);
 
+// Every texture of the catalogue and the window's icon.
 TEST(Pictures, CasesCoverTheWholeCatalogue) {
-    ASSERT_EQ(std::size(PICTURE_CASES), static_cast<size_t>(TEXTURE_COUNT));
-    for (const TextureEntry& entry : TEXTURES) {
+    ASSERT_EQ(std::size(PICTURE_CASES), static_cast<size_t>(TEXTURE_COUNT) + 1);
+    std::vector<std::string> files{WINDOW_ICON_FILE};
+    for (const TextureEntry& entry : TEXTURES) files.push_back(entry.file);
+    for (const std::string& file : files) {
         bool found = false;
-        for (const PictureCase& c : PICTURE_CASES) found = found || std::string(c.file) == entry.file;
-        EXPECT_TRUE(found) << entry.file;
+        for (const PictureCase& c : PICTURE_CASES) found = found || file == c.file;
+        EXPECT_TRUE(found) << file;
     }
 }
 

@@ -4,21 +4,27 @@
 
 #include <string>
 
+#include "shell/icon_resource.h"
 #include "shell/warning.h"
 #include "test_support.h"
 
 using WindowsQuestionTest = GameTest;
 
-static constexpr unsigned YES_NO_WARNING_TASK_MODAL = 0x0004 | 0x0030 | 0x2000;
+// MB_YESNO | MB_USERICON | MB_TASKMODAL
+static constexpr unsigned YES_NO_OWN_ICON_TASK_MODAL = 0x0004 | 0x0080 | 0x2000;
 
-TEST_F(WindowsQuestionTest, TheBoxIsATaskModalYesNoWarningWithBothTexts) {
+TEST_F(WindowsQuestionTest, TheBoxIsATaskModalYesNoWithBothTextsAndTheGamesIcon) {
     const int before = MessageBoxCalls();
     fake::SetMessageBoxAnswer(MESSAGE_BOX_YES);
     EXPECT_EQ(ShowContentWarning(), YES);
     EXPECT_EQ(MessageBoxCalls(), before + 1);
-    EXPECT_EQ(LastMessageBoxType(), YES_NO_WARNING_TASK_MODAL);
+    EXPECT_EQ(LastMessageBoxType(), YES_NO_OWN_ICON_TASK_MODAL);
     EXPECT_EQ(fake::MessageBoxCaption(), WARNING_CAPTION);
     EXPECT_EQ(fake::MessageBoxText(), WARNING_TEXT);
+    // The program's own icon resource, which this test program carries as the game does.
+    EXPECT_EQ(LastMessageBoxIconResource(), GAME_ICON_RESOURCE);
+    EXPECT_TRUE(LastMessageBoxNamedThisProgram());
+    EXPECT_TRUE(LastMessageBoxIconLoads());
 }
 
 TEST_F(WindowsQuestionTest, Utf8BecomesUtf16WithItsTerminator) {
@@ -41,7 +47,7 @@ TEST_F(WindowsQuestionTest, Utf8BecomesUtf16WithItsTerminator) {
     }
 }
 
-// MessageBoxW returns 0 when it cannot show the box at all.
+// MessageBoxIndirectW returns 0 when it cannot show the box at all.
 TEST_F(WindowsQuestionTest, ABoxThatCannotBeShownIsAFailureNotAnAnswer) {
     fake::SetMessageBoxAnswer(MESSAGE_BOX_FAILED);
     EXPECT_EQ(ShowContentWarning(), FAILED);
