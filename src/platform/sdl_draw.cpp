@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "sdl_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform_web.h"
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -433,8 +436,34 @@ static void UploadPicture(DecodedPicture& picture) {
     SDL_FreeSurface(picture.surface);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page fetches most pictures after the game has started. One asked for before its file is in
+// has its id and its size (from the page's list) at once and draws nothing until the file
+// arrives; it is decoded the first time it is asked about or a frame is rendered after that.
+static std::vector<PictureJob> arrivingPictures;
+
+static void TakeArrivedPictures() {
+    for (size_t i = 0; i < arrivingPictures.size();) {
+        if (WebAssetOnItsWay(arrivingPictures[i].file.c_str())) {
+            ++i;
+            continue;
+        }
+        PictureJob job = std::move(arrivingPictures[i]);
+        arrivingPictures.erase(arrivingPictures.begin() + static_cast<std::ptrdiff_t>(i));
+        ++picturesPending;
+        DecodedPicture decoded = DecodePicture(std::move(job));
+        UploadPicture(decoded);
+        // The frame on screen may be the same commands as the next, drawn without this picture.
+        SdlRedrawNextFrame();
+    }
+}
+#endif
+
 // Uploads what has been decoded; with waitForAll, everything asked for so far.
 void SdlUploadPictures(bool waitForAll) {
+#ifdef __EMSCRIPTEN__
+    TakeArrivedPictures();
+#endif
     while (picturesPending > 0) {
         std::unique_lock<std::mutex> lock(pictureMutex);
         if (waitForAll) pictureChanged.wait(lock, [] { return !decodedPictures.empty(); });
@@ -476,6 +505,17 @@ Texture2D LoadTexture(const char* fileName) {
     }
     SdlUploadPictures(false);
     const std::string path = SdlAssetPath(fileName);
+#ifdef __EMSCRIPTEN__
+    int arrivingWidth = 0;
+    int arrivingHeight = 0;
+    if (WebAssetOnItsWay(path.c_str(), &arrivingWidth, &arrivingHeight)) {
+        textures.push_back(nullptr);
+        textureWanted.push_back(true);
+        const auto arrivingId = static_cast<unsigned int>(textures.size());
+        arrivingPictures.push_back(PictureJob{arrivingId, path});
+        return Texture2D{arrivingId, arrivingWidth, arrivingHeight};
+    }
+#endif
     // The size comes from the header at once; a missing file or one that is no BMP is told here.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     int width = 0;
@@ -511,8 +551,22 @@ Texture2D LoadTexture(const char* fileName) {
     return Texture2D{id, width, height};
 }
 
+bool IsAssetReady(Texture2D texture) {
+#ifdef __EMSCRIPTEN__
+    TakeArrivedPictures();
+    return std::none_of(arrivingPictures.begin(), arrivingPictures.end(),
+                        [&texture](const PictureJob& job) { return job.id == texture.id; });
+#else
+    (void)texture;
+    return true;
+#endif
+}
+
 void UnloadTexture(Texture2D texture) {
     if (texture.id < 1 || texture.id > textures.size()) return;
+#ifdef __EMSCRIPTEN__
+    std::erase_if(arrivingPictures, [&texture](const PictureJob& job) { return job.id == texture.id; });
+#endif
     textureWanted[texture.id - 1] = false;
     SDL_Texture* sdlTexture = textures[texture.id - 1];
     if (sdlTexture != nullptr) SDL_DestroyTexture(sdlTexture);
@@ -531,6 +585,9 @@ void SdlReleaseTextures() {
     for (DecodedPicture& picture : decodedPictures) SDL_FreeSurface(picture.surface);
     decodedPictures.clear();
     pictureJobs.clear();
+#ifdef __EMSCRIPTEN__
+    arrivingPictures.clear();
+#endif
     picturesPending = 0;
     for (SDL_Texture*& texture : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);

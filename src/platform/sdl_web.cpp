@@ -2,7 +2,7 @@
 // and reloaded before the first frame. IndexedDB needs several round trips a closing browser
 // does not wait for, so every save file written is also copied at once, synchronously, into
 // localStorage, and start-up takes whichever of the two copies is newer. The game's assets are
-// preloaded read-only at /assets and
+// written at /assets by the page as they arrive (most after the start) and
 // reached from the save folder through a link that is never stored. Start-up runs frames of
 // its own while the first-run question waits in the window: between those the program pauses
 // and lets the browser draw. Once the browser's loop calls the frames, nothing pauses.
@@ -170,6 +170,17 @@ EM_JS(void, ShowEndedPage, (), {
     if (note) note.style.display = 'block';
 });
 
+// The page's list of the assets it fetches after the start (loader.js), by file name:
+// {waiting, width, height} each. A page without the list has every asset in before the start.
+EM_JS(int, AssetOnItsWay, (const char* path, int* width, int* height), {
+    var name = UTF8ToString(path).replace(/^.*\//, '');
+    var file = Module.indebtAssets && Module.indebtAssets.files[name];
+    if (!file || !file.waiting) return 0;
+    if (width) HEAP32[width >> 2] = file.width || 0;
+    if (height) HEAP32[height >> 2] = file.height || 0;
+    return 1;
+});
+
 // clang-format on
 
 // SDL would otherwise pause at every present and delay, and only start-up may pause. Closing
@@ -197,6 +208,10 @@ void WebPreparePage() {
 }
 
 void WebTakeNewerSave(const char* fileName) { TakeNewerCopy(fileName); }
+
+bool WebAssetOnItsWay(const char* path, int* width, int* height) {
+    return AssetOnItsWay(path, width, height) != 0;
+}
 
 static bool ReadFile(const char* fileName, std::string& bytes) {
     FILE* file = std::fopen(fileName, "rb");

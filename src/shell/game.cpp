@@ -1,13 +1,15 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
-// game's order: the world scene through the camera, then the screen overlay, the open
-// mini-game, the notification log, the music, the hotkeys, word of a save that failed and the
-// game's own pointer when keys or a gamepad steer it.
+// game's order: the world scene through the camera, then the screen overlay and the open
+// mini-game (or the loading mark while their files are on their way), the notification log,
+// the music, the hotkeys, word of a save that failed and the game's own pointer when keys or a
+// gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
+#include "shell/loading.h"
 #include "shell/notifications.h"
 #include "shell/pointer.h"
 #include "shell/sound_settings.h"
@@ -122,12 +124,18 @@ static void SayOnce(SaveTrouble& trouble, const char* text) {
 
 void RunFrame() {
     BeginDrawing();
+    // A screen whose files are still on their way (in a page) waits behind the loading mark.
+    const bool screenReady = ScreenFilesReady();
     BeginMode2D(worldCamera);
     ClearBackground(BLACK);
-    if (player.gameMode == WORLD) UpdateDrawLocationScene();
+    if (screenReady && player.gameMode == WORLD) UpdateDrawLocationScene();
     EndMode2D();
-    UpdateDrawOverlay();
-    UpdateDrawMiniGame();
+    if (screenReady) {
+        UpdateDrawOverlay();
+        UpdateDrawMiniGame();
+    } else {
+        DrawLoadingMark();
+    }
     DrawNotifications();
     UpdateMusic();
     HandleHotkeys();
