@@ -19,9 +19,11 @@ void WebTakeNewerSave(const char* fileName);
 bool WebFlushSavesIfChanged(const char* fileName);
 
 // The page starts the game once the program is in and fetches the assets meanwhile, writing
-// each into the assets folder whole as it arrives (loader.js). True while the file at this path
-// is one of those and not yet in; a picture's width and height then come from the page's list.
-bool WebAssetOnItsWay(const char* path, int* width = nullptr, int* height = nullptr);
+// each into the assets folder whole as it arrives (loader.js). Where the file at this path
+// stands: not one of those (a page that has it from the start), on its way, or in. For one of
+// those, a picture's width and height come from the page's list.
+enum class WebAsset { UNLISTED, ON_ITS_WAY, IN };
+WebAsset WebAssetState(const char* path, int* width = nullptr, int* height = nullptr);
 
 // Runs the frame function from the browser's loop at this rate; returns at once.
 void WebRunFrames(void (*frame)(), int fps);

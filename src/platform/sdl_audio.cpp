@@ -261,15 +261,15 @@ static void StopDecodingSounds() {
 }
 
 #ifdef __EMSCRIPTEN__
-// A page fetches most sounds after the game has started. One asked for before its file is in
-// has its id and mixer channel at once, is silent and never playing until the file arrives, and
-// is decoded the first time it is used after that.
+// A page fetches most sounds after the game has started. Each of those has its id and mixer
+// channel at once, and is silent and never playing until its file is in; it is decoded the
+// first time it is used after that, so start-up decodes none.
 static std::vector<SoundJob> arrivingSounds;
 
 static void TakeArrivedSound(unsigned int id) {
     const auto job = std::find_if(arrivingSounds.begin(), arrivingSounds.end(),
                                   [id](const SoundJob& arriving) { return arriving.id == id; });
-    if (job == arrivingSounds.end() || WebAssetOnItsWay(job->path.c_str())) return;
+    if (job == arrivingSounds.end() || WebAssetState(job->path.c_str()) != WebAsset::IN) return;
     LoadedSound& sound = sounds[id - 1];
     sound.chunk = DecodeSound(*job);
     sound.decoded = true;
@@ -300,7 +300,7 @@ Sound LoadSound(const char* fileName) {
     TakeDecodedSounds();
     SoundJob job{0, fileName, SdlAssetPath(fileName)};
 #ifdef __EMSCRIPTEN__
-    if (WebAssetOnItsWay(job.path.c_str())) {
+    if (WebAssetState(job.path.c_str()) != WebAsset::UNLISTED) {
         if (nextMixerChannel >= mixerChannels) mixerChannels = Mix_AllocateChannels(mixerChannels * 2);
         sounds.push_back(LoadedSound{nullptr, nextMixerChannel++, 1.0f, false, true});
         job.id = static_cast<unsigned int>(sounds.size());
@@ -405,8 +405,8 @@ void SetSoundPitch(Sound sound, float pitch) {
 // ---------------------------------------------------------------------------------------------
 
 #ifdef __EMSCRIPTEN__
-// Music on its way to a page, as sounds are: silent and never playing until its file is in,
-// opened the first time it is used after that.
+// Music a page fetches after the start, as sounds are: silent and never playing until its
+// file is in, opened the first time it is used after that.
 struct ArrivingMusic {
     unsigned int id;
     std::string file;
@@ -417,7 +417,7 @@ static std::vector<ArrivingMusic> arrivingMusic;
 static void TakeArrivedMusic(unsigned int id) {
     const auto music = std::find_if(arrivingMusic.begin(), arrivingMusic.end(),
                                     [id](const ArrivingMusic& arriving) { return arriving.id == id; });
-    if (music == arrivingMusic.end() || WebAssetOnItsWay(music->path.c_str())) return;
+    if (music == arrivingMusic.end() || WebAssetState(music->path.c_str()) != WebAsset::IN) return;
     musicStreams[id - 1] = Mix_LoadMUS(music->path.c_str());
     if (musicStreams[id - 1] == nullptr)
         std::fprintf(stderr, "warning: cannot load %s: %s\n", music->file.c_str(), Mix_GetError());
@@ -440,7 +440,7 @@ Music LoadMusicStream(const char* fileName) {
     }
     const std::string path = SdlAssetPath(fileName);
 #ifdef __EMSCRIPTEN__
-    if (WebAssetOnItsWay(path.c_str())) {
+    if (WebAssetState(path.c_str()) != WebAsset::UNLISTED) {
         musicStreams.push_back(nullptr);
         const auto id = static_cast<unsigned int>(musicStreams.size());
         arrivingMusic.push_back(ArrivingMusic{id, fileName, path});

@@ -437,32 +437,34 @@ static void UploadPicture(DecodedPicture& picture) {
 }
 
 #ifdef __EMSCRIPTEN__
-// A page fetches most pictures after the game has started. One asked for before its file is in
-// has its id and its size (from the page's list) at once and draws nothing until the file
-// arrives; it is decoded the first time it is asked about or a frame is rendered after that.
+// A page fetches most pictures after the game has started. Each of those has its id and its
+// size (from the page's list) at once, and draws nothing until its file is in and it has been
+// decoded: when the game asks about it, or else one such picture at each rendered frame. So
+// start-up decodes nothing, and a page that gets many files at once (from the browser's cache)
+// never stops for all of them in one frame.
 static std::vector<PictureJob> arrivingPictures;
 
-static void TakeArrivedPictures() {
-    for (size_t i = 0; i < arrivingPictures.size();) {
-        if (WebAssetOnItsWay(arrivingPictures[i].file.c_str())) {
-            ++i;
-            continue;
-        }
-        PictureJob job = std::move(arrivingPictures[i]);
-        arrivingPictures.erase(arrivingPictures.begin() + static_cast<std::ptrdiff_t>(i));
+// Decodes the picture if its file is in (any such picture for id 0); true if it did.
+static bool TakeArrivedPicture(unsigned int id) {
+    for (auto job = arrivingPictures.begin(); job != arrivingPictures.end(); ++job) {
+        if ((id != 0 && job->id != id) || WebAssetState(job->file.c_str()) != WebAsset::IN) continue;
+        PictureJob arrived = std::move(*job);
+        arrivingPictures.erase(job);
         ++picturesPending;
-        DecodedPicture decoded = DecodePicture(std::move(job));
+        DecodedPicture decoded = DecodePicture(std::move(arrived));
         UploadPicture(decoded);
         // The frame on screen may be the same commands as the next, drawn without this picture.
         SdlRedrawNextFrame();
+        return true;
     }
+    return false;
 }
 #endif
 
 // Uploads what has been decoded; with waitForAll, everything asked for so far.
 void SdlUploadPictures(bool waitForAll) {
 #ifdef __EMSCRIPTEN__
-    TakeArrivedPictures();
+    TakeArrivedPicture(0);
 #endif
     while (picturesPending > 0) {
         std::unique_lock<std::mutex> lock(pictureMutex);
@@ -508,7 +510,7 @@ Texture2D LoadTexture(const char* fileName) {
 #ifdef __EMSCRIPTEN__
     int arrivingWidth = 0;
     int arrivingHeight = 0;
-    if (WebAssetOnItsWay(path.c_str(), &arrivingWidth, &arrivingHeight)) {
+    if (WebAssetState(path.c_str(), &arrivingWidth, &arrivingHeight) != WebAsset::UNLISTED) {
         textures.push_back(nullptr);
         textureWanted.push_back(true);
         const auto arrivingId = static_cast<unsigned int>(textures.size());
@@ -553,7 +555,7 @@ Texture2D LoadTexture(const char* fileName) {
 
 bool IsAssetReady(Texture2D texture) {
 #ifdef __EMSCRIPTEN__
-    TakeArrivedPictures();
+    if (texture.id != 0) TakeArrivedPicture(texture.id);
     return std::none_of(arrivingPictures.begin(), arrivingPictures.end(),
                         [&texture](const PictureJob& job) { return job.id == texture.id; });
 #else

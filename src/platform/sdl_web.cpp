@@ -171,14 +171,14 @@ EM_JS(void, ShowEndedPage, (), {
 });
 
 // The page's list of the assets it fetches after the start (loader.js), by file name:
-// {waiting, width, height} each. A page without the list has every asset in before the start.
-EM_JS(int, AssetOnItsWay, (const char* path, int* width, int* height), {
+// {waiting, width, height} each. 0: not in the list, 1: on its way, 2: in.
+EM_JS(int, AssetState, (const char* path, int* width, int* height), {
     var name = UTF8ToString(path).replace(/^.*\//, '');
     var file = Module.indebtAssets && Module.indebtAssets.files[name];
-    if (!file || !file.waiting) return 0;
+    if (!file) return 0;
     if (width) HEAP32[width >> 2] = file.width || 0;
     if (height) HEAP32[height >> 2] = file.height || 0;
-    return 1;
+    return file.waiting ? 1 : 2;
 });
 
 // clang-format on
@@ -209,8 +209,15 @@ void WebPreparePage() {
 
 void WebTakeNewerSave(const char* fileName) { TakeNewerCopy(fileName); }
 
-bool WebAssetOnItsWay(const char* path, int* width, int* height) {
-    return AssetOnItsWay(path, width, height) != 0;
+WebAsset WebAssetState(const char* path, int* width, int* height) {
+    switch (AssetState(path, width, height)) {
+        case 1:
+            return WebAsset::ON_ITS_WAY;
+        case 2:
+            return WebAsset::IN;
+        default:
+            return WebAsset::UNLISTED;
+    }
 }
 
 static bool ReadFile(const char* fileName, std::string& bytes) {
