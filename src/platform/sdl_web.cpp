@@ -173,7 +173,7 @@ EM_JS(void, ShowEndedPage, (), {
 // The page's list of the assets it fetches after the start (loader.js), by file name:
 // {waiting, width, height} each. 0: not in the list, 1: on its way, 2: in.
 EM_JS(int, AssetState, (const char* path, int* width, int* height), {
-    var name = UTF8ToString(path).replace(/^.*\//, '');
+    var name = UTF8ToString(path).split('/').pop();
     var file = Module.indebtAssets && Module.indebtAssets.files[name];
     if (!file) return 0;
     if (width) HEAP32[width >> 2] = file.width || 0;
