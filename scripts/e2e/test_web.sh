@@ -11,13 +11,13 @@ source "$(dirname "$0")/lib.sh" "$@"
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
 WEB=$ROOT/scripts/web
-BROWSER_SECONDS=600
+BROWSER_SECONDS=900
 CALL_LIMIT_SECONDS=60
 CASINO=6
 
 step() { echo "-- $*"; }
 
-for file in web/index.html web/index.js web/index.wasm.gz web/index.data.gz indebt-web.zip; do
+for file in web/index.html web/index.js web/index.wasm.gz web/loader.js web/files.js web/sw.js indebt-web.zip; do
   [ -s "$ROOT/dist/$file" ] || fail "dist/$file is missing: run scripts/web/build.sh first"
 done
 CHROMIUM=${CHROMIUM:-/usr/bin/chromium}

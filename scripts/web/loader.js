@@ -1,5 +1,5 @@
 // The game's assets for the page, fetched after the program so the game starts at once: the
-// first-run question needs none of them. files.js (written by scripts/web/build.sh) lists them
+// first-run question needs none of them. files.js (written by scripts/web/files.py) lists them
 // in the order a player meets them: the title's pictures and theme, the intro's call, the
 // workplace and the map, then the places and the mini-games. Each arrives gzip-compressed, is
 // unpacked here and written whole into the game's /assets folder, where the game takes it up
@@ -20,7 +20,7 @@
   var here = new URL('.', location.href).href;
   var cacheName = 'In Debt ' + here + ' ' + list.build;
 
-  // {waiting, width, height} by file name: what the game asks (sdl_web.cpp); data while unwritten.
+  // {waiting, width, height} by file name: what the game asks (sdl_web.cpp).
   var assets = {files: {}, count: list.files.length, arrived: 0, received: 0, total: 0, offline: false};
   list.files.forEach(function(file) {
     assets.files[file.name] = {waiting: true, width: file.width, height: file.height};
@@ -59,20 +59,12 @@
     });
   }
 
-  // --- Writing into the game's folder: before the program runs, at its start.
+  // --- Writing into the game's folder, whole, the moment a file has arrived.
   var module = null;
-  var folderReady = false;
-  var unwritten = [];
-  function write(name) {
-    var file = assets.files[name];
-    (module.FS || window.FS).writeFile(ASSETS_FOLDER + '/' + name, file.data);
-    file.data = null;
-    file.waiting = false;
-  }
   function arrived(name, data) {
-    assets.files[name].data = data;
+    (module.FS || window.FS).writeFile(ASSETS_FOLDER + '/' + name, data);
+    assets.files[name].waiting = false;
     assets.arrived++;
-    if (folderReady) write(name); else unwritten.push(name);
     showLine();
   }
 
@@ -119,32 +111,32 @@
 
   // The service worker, where the page may have one: it only serves what is kept above.
   function registerWorker() {
-    if (!('serviceWorker' in navigator)) {
-      console.info('note: no service worker here: the game plays, but not without a network');
-      return;
+    function none(why) {
+      console.info('note: no service worker here (' + why + '): the game plays, but not without a network');
     }
-    navigator.serviceWorker.register('sw.js').catch(function(error) {
-      console.info('note: no service worker here (' + error + '): the game plays, but not without a network');
-    });
+    try {
+      if (!navigator.serviceWorker) return none('the browser has none for this page');
+      navigator.serviceWorker.register('sw.js').catch(none);
+    } catch (error) {
+      none(error);
+    }
   }
 
   window.indebtLoader = {
     assets: assets,
     keep: keep,
-    // Called once the program has arrived and before it runs: the assets start coming, and
-    // the game's folder is filled with those in at its start.
+    // Called once the program has arrived, before it is compiled. The assets start coming once
+    // it is, just before it runs, so they never slow the way to the first screen.
     start: function(Module) {
       module = Module;
       Module.indebtAssets = assets;
       Module.preRun = (Module.preRun || []).concat([function() {
         (Module.FS || window.FS).mkdir(ASSETS_FOLDER);
-        folderReady = true;
-        unwritten.splice(0).forEach(write);
+        (document.getElementById('game') || document.body).appendChild(line);
+        showLine();
+        fetchAll();
+        registerWorker();
       }]);
-      (document.getElementById('game') || document.body).appendChild(line);
-      showLine();
-      fetchAll();
-      registerWorker();
     },
   };
 })();
