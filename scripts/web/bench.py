@@ -19,6 +19,7 @@ that complete one plays.
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import time
 
@@ -39,6 +40,9 @@ ARRIVED_SECONDS = 120
 SAME_PICTURE = 0.06
 PORTAL_PATH = "games/in-debt/"
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
+# The title's own picture, where nothing else is drawn (the game's pixels, the page's CSS pixels).
+TITLE_BOX = (20, 20, 300, 150)
+title_crop = None
 TITLE_PICTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../docs/screenshots/01-title.png")
 
 
@@ -74,12 +78,19 @@ def cpu_seconds(root):
     return ticks / TICKS_PER_SECOND
 
 
+# Only a small part of the page is pictured for each look, so a look costs little of a busy
+# machine and the times are not the pictures' own.
+def box(x, y, width, height):
+    return {"x": x, "y": y, "width": width, "height": height}
+
+
 def question_shows(game):
-    return yellow_share(game.shot("bench-question"), *QUESTION_CAPTION) > 0.05
+    x, y, width, height = QUESTION_CAPTION
+    return yellow_share(game.shot("bench-question", box=box(*QUESTION_CAPTION)), 0, 0, width, height) > 0.05
 
 
 def title_shows(game):
-    return difference(game.shot("bench-title"), TITLE_PICTURE) <= SAME_PICTURE
+    return difference(game.shot("bench-title", box=box(*TITLE_BOX)), title_crop) <= SAME_PICTURE
 
 
 def wait_until(seconds, check, poll=0.05):
@@ -231,7 +242,12 @@ def offline_and_frames(dist, work, seconds):
 
 
 def main():
+    global title_crop
     dist, work = sys.argv[1:3]
+    os.makedirs(work, exist_ok=True)
+    title_crop = os.path.join(work, "title-crop.png")
+    subprocess.run(["convert", TITLE_PICTURE, "-crop", "{2}x{3}+{0}+{1}".format(*TITLE_BOX), "+repage", title_crop],
+                   check=True)
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 20.0
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     game_site, portal_site = portal(dist, work)

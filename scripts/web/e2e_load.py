@@ -57,6 +57,8 @@ class HoldingSite(browser.Site):
         handler = functools.partial(_HoldingHandler, directory=str(folder), site=self)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True
+        # A page left while a file was on its way breaks its pipe; that is no news.
+        self.server.handle_error = lambda request, address: None
         self.port = self.server.server_address[1]
         self.url = f"http://127.0.0.1:{self.port}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
