@@ -76,4 +76,4 @@ timeout "$BROWSER_SECONDS" /usr/bin/python3 "$WEB/e2e.py" "$DIST" "$ROOT/dist/in
 step "the browser's save against the desktop's"
 cmp -s "$WORK/desktop-save.vlm" "$WORK/web-save.vlm" ||
   fail "the save kept in the browser differs from the desktop's: $(od -An -c "$WORK/web-save.vlm" | head -5)"
-pass "browser: the portal zip from a sub-folder in an iframe at 20 Mbit/s (bar, question time, bytes), the desktop's files and screens, intro, casino, reload, the desktop's save bytes, fullscreen, tab and browser closed without F2, touch (the intro by the page's Space key), a refused IndexedDB save, No, a failed load"
+pass "browser: the portal zip from a sub-folder in an iframe at 20 Mbit/s (bar, question time, bytes, the question and title while the rest arrives), the desktop's files and screens, a held-back place behind the loading mark, offline play and saves, installable, no service worker, intro, casino, reload, the desktop's save bytes, fullscreen, tab and browser closed without F2, touch (the intro by the page's Space key), a refused IndexedDB save, No, a failed load"
