@@ -11,13 +11,13 @@ source "$(dirname "$0")/lib.sh" "$@"
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
 WEB=$ROOT/scripts/web
-BROWSER_SECONDS=600
+BROWSER_SECONDS=900
 CALL_LIMIT_SECONDS=60
 CASINO=6
 
 step() { echo "-- $*"; }
 
-for file in web/index.html web/index.js web/index.wasm.gz web/index.data.gz indebt-web.zip; do
+for file in web/index.html web/index.js web/index.wasm.gz web/loader.js web/files.js web/sw.js indebt-web.zip; do
   [ -s "$ROOT/dist/$file" ] || fail "dist/$file is missing: run scripts/web/build.sh first"
 done
 CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
@@ -76,4 +76,4 @@ timeout "$BROWSER_SECONDS" /usr/bin/python3 "$WEB/e2e.py" "$DIST" "$ROOT/dist/in
 step "the browser's save against the desktop's"
 cmp -s "$WORK/desktop-save.vlm" "$WORK/web-save.vlm" ||
   fail "the save kept in the browser differs from the desktop's: $(od -An -c "$WORK/web-save.vlm" | head -5)"
-pass "browser: the portal zip from a sub-folder in an iframe at 20 Mbit/s (bar, question time, bytes), the desktop's files and screens, intro, casino, reload, the desktop's save bytes, fullscreen, tab and browser closed without F2, touch (the intro by the page's Space key), a refused IndexedDB save, visits ended with no word to the page, a second tab refused, the newer copy by its count, No, a failed load"
+pass "browser: the portal zip from a sub-folder in an iframe at 20 Mbit/s (bar, question time, bytes, the question and title while the rest arrives), the desktop's files and screens, a held-back place behind the loading mark, offline play and saves, installable, no service worker, intro, casino, reload, the desktop's save bytes, fullscreen, tab and browser closed without F2, touch (the intro by the page's Space key), a refused IndexedDB save, visits ended with no word to the page, a second tab refused, the newer copy by its count, the favicon and manifest, No, a failed load"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into dist/web: index.html, its script, the wasm and the
-# preloaded data (those two gzip-compressed: the page unpacks them itself, so a server that
-# sends files as they are still sends a small download), plus the licence texts of every library compiled in;
-# and the same files as one zip for a game portal, dist/indebt-web.zip, index.html at its root.
+# Builds the game for the browser into dist/web: index.html, its script and the wasm; the
+# assets one by one in assets/, with files.js listing them in the order the page fetches them
+# after the game has started (loader.js); the wasm and the assets gzip-compressed (the page
+# unpacks them itself, so a server that sends files as they are still sends a small download);
+# the service worker that keeps them for the next visit and for play offline (sw.js), the web
+# app manifest and its icon; plus the licence texts of every library compiled in; and the same
+# files as one zip for a game portal, dist/indebt-web.zip, index.html at its root.
 #
 # Everything comes from Debian: the compiler is Debian's emscripten, and SDL2 and SDL2_mixer
 # are built from Debian's own source packages once into a cache folder outside the repo
@@ -134,12 +137,8 @@ build_game() {
   if [ ! -f "$dir/build.ninja" ] || ! grep -q "SDL_PREFIX:PATH=$PREFIX\$" "$dir/CMakeCache.txt" 2>/dev/null; then
     rm -rf "$dir"
     emcmake cmake -S scripts/web -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DSDL_PREFIX="$PREFIX" -DASSETS_DIR="$root/build/game/assets" >"$dir.log" 2>&1 ||
+      -DSDL_PREFIX="$PREFIX" >"$dir.log" 2>&1 ||
       { cat "$dir.log"; exit 1; }
-  fi
-  # The preloaded data is packed at link time, so new assets need a new link.
-  if [ -f "$dir/index.data" ] && [ -n "$(find build/game/assets -newer "$dir/index.data" -print -quit)" ]; then
-    rm -f "$dir/index.html"
   fi
   rm -rf "$OUT"
   cmake --build "$dir" -j"$JOBS"
@@ -148,7 +147,12 @@ build_game() {
   # The page names the game's version, the one the top CMakeLists.txt holds.
   sed "s/@VERSION@/$(bash scripts/version.sh)/g" "$dir/index.html" >"$OUT/index.html"
   gzip -9 -n -c "$dir/index.wasm" >"$OUT/index.wasm.gz"
-  gzip -9 -n -c "$dir/index.data" >"$OUT/index.data.gz"
+  cp scripts/web/loader.js "$OUT/"
+  copy_icons
+  # The assets and their list; the service worker's cache is named by the build it prints.
+  local build
+  build=$(python3 scripts/web/files.py build/game/assets "$OUT" "$(bash scripts/version.sh)")
+  sed "s/@BUILD@/$build/g" scripts/web/sw.js >"$OUT/sw.js"
 }
 
 # The page's favicon and its web app manifest, whose icons are drawn from the package's SVG at
@@ -166,8 +170,8 @@ copy_icons() {
 make_zip() {
   local zip=$root/dist/indebt-web.zip
   rm -f "$zip"
-  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz index.data.gz \
-    manifest.webmanifest icon-192.png icon-512.png licenses)
+  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz loader.js files.js sw.js \
+    manifest.webmanifest icon-192.png icon-512.png assets licenses)
 }
 
 # The licence texts of everything compiled into the page, from the same sources it was built
@@ -190,11 +194,11 @@ copy_licences() {
 
 build_assets
 build_game
-copy_icons
 copy_licences
 make_zip
-log "dist/web (the page downloads the first four):"
-(cd "$OUT" && for f in index.html index.js index.wasm.gz index.data.gz; do
-  printf '   %-13s %9d bytes\n' "$f" "$(stat -c %s "$f")"
-done)
-printf '   %-13s %9d bytes\n' indebt-web.zip "$(stat -c %s "$root/dist/indebt-web.zip")"
+log "dist/web (before the game starts the page downloads the first five; the assets follow):"
+(cd "$OUT" && for f in index.html index.js index.wasm.gz loader.js files.js; do
+  printf '   %-16s %9d bytes\n' "$f" "$(stat -c %s "$f")"
+done
+printf '   %-16s %9d bytes in %d files\n' assets/ "$(cat assets/* | wc -c)" "$(ls assets | wc -l)")
+printf '   %-16s %9d bytes\n' indebt-web.zip "$(stat -c %s "$root/dist/indebt-web.zip")"

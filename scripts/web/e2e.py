@@ -6,8 +6,9 @@ Plays the game in headless Chromium as players would meet it, and writes the sav
 browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
 - from the portal zip, unpacked in a sub-folder of one site and shown in an iframe of a page of
   another site, over a network emulated at 20 Mbit/s with 40 ms of latency: the progress bar,
-  the time to the first-run question and the bytes transferred; the files unpacked in the page
-  against the desktop's; the same steps as the desktop half, a reload, then travel and a job,
+  the time to the first-run question and the bytes transferred, the question and the title
+  shown while the rest still arrives (as the page's own thin line says); the files unpacked in
+  the page against the desktop's once all are in; the same steps as the desktop half, a reload, then travel and a job,
   and the visit ended by closing the tab, then by closing the whole browser, each time the next
   visit finding the same place and money without a question; the fullscreen button, F11 and
   the browser leaving fullscreen by itself; no touch Space key for a mouse-and-keyboard player;
@@ -20,6 +21,10 @@ browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
   while the first plays; the copy in localStorage against the store, told by the count of
   saves and never the clock; the sound settings' copy read back;
 - the favicon and the web app manifest as Chromium reads them, and the icons they name;
+- a walk to the casino while its picture is held back: the loading mark, then the casino; once
+  everything is in, the page installable and every file kept by its service worker, and a second
+  visit with the server gone and the network off that plays and saves (e2e_load.py);
+- a page without a service worker that plays all the same;
 - "No" in a fresh profile.
 Every step names itself; a failing one says what it saw and leaves its picture in WORK_DIR."""
 
@@ -38,6 +43,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import e2e_load  # noqa: E402
 from page import GamePage, brightness, difference, parse_save, sleep, yellow_share  # noqa: E402
 
 # Where things are, in game pixels (the same table as the desktop test's).
@@ -76,7 +82,11 @@ HELD_SECONDS = 2
 # The on-screen Space key of a touch player: at least a thumb's width each way, CSS pixels.
 THUMB = 44
 # Screens of the docs that the page must show alike: (picture, what leads there).
-DOCS_SCREENS = {"title": "01-title.png", "intro text": "04-intro-text.png", "work": "05-work.png"}
+DOCS_SCREENS = {"title": "01-title.png", "intro text": "04-intro-text.png", "work": "05-work.png",
+                "casino": "14-casino.png"}
+# The last asset the page fetches, held back in the first load so the rest is surely still
+# arriving while the question and the title show.
+LAST_ASSET = "standingmale2.bmp.gz"
 PORTAL_PATH = "games/in-debt/"
 # What the page's manifest must say: the game's name, a window of its own, the page's black and
 # the red of the game's sign (its icon), and an icon at each size browsers install from.
@@ -301,7 +311,8 @@ def portal_sites():
         if "index.html" not in names:
             fail(f"the zip has no index.html at its root: {names[:10]}")
         archive.extractall(folder)
-    game_site = browser.serve(game_root)
+    game_site = e2e_load.HoldingSite(game_root)
+    game_site.hold(LAST_ASSET)
     portal_root = os.path.join(work, "portal-site")
     os.makedirs(portal_root, exist_ok=True)
     with open(os.path.join(portal_root, "index.html"), "w") as page:
@@ -326,40 +337,41 @@ def first_load(url):
     except Exception:  # the portal's page itself is small; the frame may still be loading
         pass
     game.driver.set_page_load_timeout(120)
-    bars = []
-    started = time.monotonic()
-    while time.monotonic() - started < QUESTION_SECONDS:
+    # The bar moves with the program's bytes, then the thin line along the top with the rest's;
+    # both are read until the question shows, and the line a little longer.
+    bars = {"bar": [], "rest": []}
+
+    def read_bars():
         try:
             seen = game.run("""
                 const fill = document.getElementById('fill'), loading = document.getElementById('loading');
+                const rest = document.getElementById('rest');
                 if (!fill) return null;
-                return {width: fill.style.width, shown: loading.style.display != 'none',
+                return {bar: loading.style.display != 'none' ? fill.style.width : null,
+                        rest: rest && rest.style.display != 'none' ? rest.style.width : null,
                         status: document.getElementById('status').textContent};""")
         except Exception:
-            seen = None
+            return
         if seen:
-            if seen["shown"]:
-                bars.append(seen["width"])
-                if "could not be loaded" in seen["status"]:
-                    fail(f"the page says: {seen['status']}")
-            else:
-                break
-        sleep(0.2)
-    shown = []
-    for width in bars:
-        if width and (not shown or shown[-1] != width):
-            shown.append(width)
-    widths = [float(width.rstrip("%")) for width in shown]
-    print(f"   the bar showed {len(widths)} widths: {', '.join(shown[:8])}{' ...' if len(shown) > 8 else ''}")
-    if len(widths) < 3 or widths != sorted(widths) or widths[0] >= 50:
-        fail(f"the progress bar did not move with the download: {shown}")
+            if "could not be loaded" in seen["status"]:
+                fail(f"the page says: {seen['status']}")
+            for name in bars:
+                if seen[name] and (not bars[name] or bars[name][-1] != seen[name]):
+                    bars[name].append(seen[name])
+
+    started = time.monotonic()
+    next_shot = started
+    seen_at = None
     # Pictures of the page cost the machine more than the page itself: one every half second.
-    until = time.monotonic() + QUESTION_SECONDS
-    while not question_shows(game.shot("web-question")):
-        if time.monotonic() > until:
+    while seen_at is None:
+        if time.monotonic() - started > QUESTION_SECONDS:
             fail(f"no first-run question in the page within {QUESTION_SECONDS} s")
-        sleep(0.5)
-    seen_at = time.time()
+        read_bars()
+        if time.monotonic() >= next_shot:
+            next_shot = time.monotonic() + 0.5
+            if question_shows(game.shot("web-question")):
+                seen_at = time.time()
+        sleep(0.1)
     first_byte = game.run("""const n = performance.getEntriesByType('navigation')[0];
                              return performance.timeOrigin + n.responseStart;""") / 1000
     transferred = game.run("""
@@ -368,6 +380,19 @@ def first_load(url):
         return total;""")
     waited = seen_at - first_byte
     print(f"   the question {waited:.1f} s after the page's first byte; {transferred / 1e6:.2f} MB transferred")
+    until = time.monotonic() + 3
+    while time.monotonic() < until:
+        read_bars()
+        sleep(0.1)
+    for name, shown in bars.items():
+        print(f"   the {name} showed {len(shown)} widths: {', '.join(shown[:8])}{' ...' if len(shown) > 8 else ''}")
+    widths = {name: [float(width.rstrip("%")) for width in shown] for name, shown in bars.items()}
+    if widths["bar"] != sorted(widths["bar"]):
+        fail(f"the progress bar went back: {bars['bar']}")
+    if len(widths["rest"]) < 2 or widths["rest"] != sorted(widths["rest"]) or widths["rest"][0] >= 50:
+        fail(f"the thin line did not move with the rest's download: {bars['rest']}")
+    state = e2e_load.still_arriving(game, "at the question", fail)
+    print(f"   the page's line says {state['arrived']} of {state['count']} assets in")
     if waited > QUESTION_AFTER_FIRST_BYTE_SECONDS:
         fail(f"the question came {waited:.1f} s after the first byte, more than {QUESTION_AFTER_FIRST_BYTE_SECONDS}")
     if transferred > MOST_BYTES:
@@ -475,13 +500,16 @@ def portal_run():
         first_load(url)
         if game.run("return document.title;") != "In Debt":
             fail(f'the page\'s title is "{game.run("return document.title;")}"')
-        same_files_as_desktop()
 
-        begin("Yes; the title screen against the desktop's")
+        begin("Yes; the title screen against the desktop's, the rest still arriving")
         game.click(*YES)
         game.move(*POINTER_REST)
         apart = wait_for_title("web-title")
         print(f"   difference from the desktop: {apart:.4f}")
+        e2e_load.still_arriving(game, "at the title", fail)
+        game_site.let_go(LAST_ASSET)
+        e2e_load.wait_all_arrived(game, wait_for)
+        same_files_as_desktop()
         apart = wait_for_screen("web-title-docs", os.path.join(docs_shots, DOCS_SCREENS["title"]),
                                 "the title screen is not the one in the docs")
         print(f"   difference from docs/screenshots: {apart:.4f}")
@@ -768,7 +796,7 @@ def failed_load(site):
     broken = os.path.join(work, "broken-site")
     shutil.rmtree(broken, ignore_errors=True)
     shutil.copytree(dist, broken)
-    os.remove(os.path.join(broken, "index.data.gz"))
+    os.remove(os.path.join(broken, "index.wasm.gz"))
     driver = browser.launch(os.path.join(work, "profile-broken"))
     game = GamePage(driver, work, logs)
     try:
@@ -780,7 +808,7 @@ def failed_load(site):
                 return "could not be loaded" in text and "Try again" in text, f'the page says "{text.strip()}"'
             wait_for(10, "no message for the missing file", said)
             game.collect()
-            logs[:] = [line for line in logs if "index.data.gz" not in line]
+            logs[:] = [line for line in logs if "index.wasm.gz" not in line]
     finally:
         browser.close(driver)
 
@@ -1054,8 +1082,21 @@ def unwarned_run(site):
         for driver in open_browser:
             browser.close(driver)
 
+def use(page):
+    """The page the steps above drive (for e2e_load's runs)."""
+    global game
+    game = page
+
+
+def casino_reference():
+    return os.path.join(docs_shots, DOCS_SCREENS["casino"])
+
+
 def main():
     portal_run()
+    this = sys.modules[__name__]
+    e2e_load.held_place_then_offline(dist, work, logs, this)
+    e2e_load.no_worker_plays(dist, work, logs, this)
     with browser.serve(dist) as site:
         touch_run(site)
         unwarned_run(site)

@@ -234,6 +234,13 @@ void StopMusicStream(Music music);    // stops and rewinds to the start
 void UpdateMusicStream(Music music);  // feeds the stream; call every frame
 bool IsMusicStreamPlaying(Music music);
 
+// A page starts the game before most of its files have arrived and fetches the rest meanwhile:
+// false while this one's file is still on its way (it draws and plays nothing yet), true once it
+// is in. Always true on the desktop, and for the empty handle of a file that failed to load.
+bool IsAssetReady(Texture2D texture);
+bool IsAssetReady(Sound sound);
+bool IsAssetReady(Music music);
+
 // ---------------------------------------------------------------------------------------------
 // Speech, in the voice, rate and language the player chose for their desktop or browser
 // ---------------------------------------------------------------------------------------------

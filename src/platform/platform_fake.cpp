@@ -55,6 +55,7 @@ struct FakeState {
     float frameTime = 1.0f / 24.0f;
     std::map<std::string, std::pair<int, int>> textureSizes;
     std::set<std::string> missing;
+    std::set<std::string> arriving;
     bool allMissing = false;
     std::map<std::string, double> soundDurations;
     int messageBoxAnswer = MESSAGE_BOX_YES;
@@ -95,6 +96,11 @@ struct FakeState {
 FakeState state;
 
 bool IsMissing(const std::string& file) { return state.allMissing || state.missing.count(file) > 0; }
+
+bool IsArriving(unsigned int id) {
+    auto it = state.assets.find(id);
+    return it != state.assets.end() && state.arriving.count(it->second.file) > 0;
+}
 
 unsigned int AddAsset(const std::string& file) {
     state.loaded.push_back(file);
@@ -171,6 +177,14 @@ void SetSoundDuration(const std::string& file, double seconds) {
     state.soundDurations[file] = seconds;
     for (auto& [id, asset] : state.assets) {
         if (asset.file == file) asset.duration = seconds;
+    }
+}
+
+void SetArriving(const std::string& file, bool arriving) {
+    if (arriving) {
+        state.arriving.insert(file);
+    } else {
+        state.arriving.erase(file);
     }
 }
 
@@ -499,6 +513,10 @@ bool IsSpeechAvailable() { return state.speechAvailable; }
 void Speak(const char* text) {
     if (state.speechAvailable) state.spoken.emplace_back(text);
 }
+
+bool IsAssetReady(Texture2D texture) { return !IsArriving(texture.id); }
+bool IsAssetReady(Sound sound) { return !IsArriving(sound.id); }
+bool IsAssetReady(Music music) { return !IsArriving(music.id); }
 
 int ShowYesNoWarningBox(const char* caption, const char* text) {
     ++state.messageBoxCount;

@@ -1,6 +1,6 @@
-// What the browser build adds to the platform layer: a save folder kept by the browser, the
-// frame handed to the browser's loop, the page being left, and a page that cannot exit. Only
-// the browser's main and the SDL layer include this.
+// What the browser build adds to the platform layer: a save folder kept by the browser, assets
+// that arrive after the start, the frame handed to the browser's loop, the page being left, and a page that
+// cannot exit. Only the browser's main and the SDL layer include this.
 #pragma once
 
 // Before anything else: takes the game for this page, mounts the folder the browser keeps,
@@ -23,6 +23,13 @@ bool WebKeepLeaveCopy(const char* fileName, const char* leavePath);
 // localStorage, which a closing browser cannot lose. False when a copy or a hand-over failed
 // since the last call. Cheap enough to call after every frame.
 bool WebFlushSavesIfChanged(const char* fileName);
+
+// The page starts the game once the program is in and fetches the assets meanwhile, writing
+// each into the assets folder whole as it arrives (loader.js). Where the file at this path
+// stands: not one of those (a page that has it from the start), on its way, or in. For one of
+// those, a picture's width and height come from the page's list.
+enum class WebAsset { UNLISTED, ON_ITS_WAY, IN };
+WebAsset WebAssetState(const char* path, int* width = nullptr, int* height = nullptr);
 
 // Runs the frame function from the browser's loop at this rate; returns at once.
 void WebRunFrames(void (*frame)(), int fps);

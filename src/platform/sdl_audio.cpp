@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "sdl_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform_web.h"
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -46,6 +49,9 @@ static bool windowShownOnce = false;  // the first frame is on screen: sounds ma
 
 static void StopDecodingSounds();
 static void StartSoundDecoder();
+#ifdef __EMSCRIPTEN__
+static void ForgetArrivingFiles();
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Audio
@@ -139,6 +145,9 @@ void CloseAudioDevice() {
     }
     sounds.clear();
     musicStreams.clear();
+#ifdef __EMSCRIPTEN__
+    ForgetArrivingFiles();
+#endif
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -251,9 +260,29 @@ static void StopDecodingSounds() {
     soundsPending = 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page fetches most sounds after the game has started. Each of those has its id and mixer
+// channel at once, and is silent and never playing until its file is in; it is decoded the
+// first time it is used after that, so start-up decodes none.
+static std::vector<SoundJob> arrivingSounds;
+
+static void TakeArrivedSound(unsigned int id) {
+    const auto job = std::find_if(arrivingSounds.begin(), arrivingSounds.end(),
+                                  [id](const SoundJob& arriving) { return arriving.id == id; });
+    if (job == arrivingSounds.end() || WebAssetState(job->path.c_str()) != WebAsset::IN) return;
+    LoadedSound& sound = sounds[id - 1];
+    sound.chunk = DecodeSound(*job);
+    sound.decoded = true;
+    arrivingSounds.erase(job);
+}
+#endif
+
 // A sound that is there and decoded; a sound still decoding only when the caller waits for it.
 static LoadedSound* SoundOf(unsigned int id, bool waitForDecoding = false) {
     if (id < 1 || id > sounds.size()) return nullptr;
+#ifdef __EMSCRIPTEN__
+    TakeArrivedSound(id);
+#endif
     LoadedSound& sound = sounds[id - 1];
     if (!sound.decoded) TakeDecodedSounds(waitForDecoding && sound.wanted ? id : 0);
     return sound.chunk != nullptr ? &sound : nullptr;
@@ -270,6 +299,15 @@ Sound LoadSound(const char* fileName) {
     SdlUploadPictures(false);  // the pictures decoded meanwhile, so their decoding goes on
     TakeDecodedSounds();
     SoundJob job{0, fileName, SdlAssetPath(fileName)};
+#ifdef __EMSCRIPTEN__
+    if (WebAssetState(job.path.c_str()) != WebAsset::UNLISTED) {
+        if (nextMixerChannel >= mixerChannels) mixerChannels = Mix_AllocateChannels(mixerChannels * 2);
+        sounds.push_back(LoadedSound{nullptr, nextMixerChannel++, 1.0f, false, true});
+        job.id = static_cast<unsigned int>(sounds.size());
+        arrivingSounds.push_back(std::move(job));
+        return Sound{static_cast<unsigned int>(sounds.size())};
+    }
+#endif
     SDL_RWops* file = SDL_RWFromFile(job.path.c_str(), "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, SDL_GetError());
@@ -302,6 +340,10 @@ void UnloadSound(Sound sound) {
     if (sound.id < 1 || sound.id > sounds.size()) return;
     LoadedSound& loaded = sounds[sound.id - 1];
     loaded.wanted = false;
+#ifdef __EMSCRIPTEN__
+    std::erase_if(arrivingSounds, [&sound](const SoundJob& job) { return job.id == sound.id; });
+    loaded.decoded = true;
+#endif
     if (!loaded.decoded) {
         // Not begun: never decoded. In the helper's hands: freed once it is done.
         std::lock_guard<std::mutex> lock(soundMutex);
@@ -343,6 +385,17 @@ bool IsSoundPlaying(Sound sound) {
            Mix_GetChunk(loaded->channel) == loaded->chunk;
 }
 
+bool IsAssetReady(Sound sound) {
+#ifdef __EMSCRIPTEN__
+    if (sound.id >= 1 && sound.id <= sounds.size()) TakeArrivedSound(sound.id);
+    return std::none_of(arrivingSounds.begin(), arrivingSounds.end(),
+                        [&sound](const SoundJob& job) { return job.id == sound.id; });
+#else
+    (void)sound;
+    return true;
+#endif
+}
+
 // The volume belongs to the sound's channel, so one still decoding gets it all the same.
 void SetSoundVolume(Sound sound, float volume) {
     if (sound.id < 1 || sound.id > sounds.size() || !sounds[sound.id - 1].wanted) return;
@@ -361,8 +414,33 @@ void SetSoundPitch(Sound sound, float pitch) {
 // Music
 // ---------------------------------------------------------------------------------------------
 
+#ifdef __EMSCRIPTEN__
+// Music a page fetches after the start, as sounds are: silent and never playing until its
+// file is in, opened the first time it is used after that.
+struct ArrivingMusic {
+    unsigned int id;
+    std::string file;
+    std::string path;
+};
+static std::vector<ArrivingMusic> arrivingMusic;
+
+static void TakeArrivedMusic(unsigned int id) {
+    const auto music = std::find_if(arrivingMusic.begin(), arrivingMusic.end(),
+                                    [id](const ArrivingMusic& arriving) { return arriving.id == id; });
+    if (music == arrivingMusic.end() || WebAssetState(music->path.c_str()) != WebAsset::IN) return;
+    musicStreams[id - 1] = Mix_LoadMUS(music->path.c_str());
+    if (musicStreams[id - 1] == nullptr)
+        std::fprintf(stderr, "warning: cannot load %s: %s\n", music->file.c_str(), Mix_GetError());
+    arrivingMusic.erase(music);
+}
+#endif
+
 static Mix_Music* MusicOf(unsigned int id) {
-    return (id >= 1 && id <= musicStreams.size()) ? musicStreams[id - 1] : nullptr;
+    if (id < 1 || id > musicStreams.size()) return nullptr;
+#ifdef __EMSCRIPTEN__
+    TakeArrivedMusic(id);
+#endif
+    return musicStreams[id - 1];
 }
 
 Music LoadMusicStream(const char* fileName) {
@@ -370,7 +448,16 @@ Music LoadMusicStream(const char* fileName) {
         std::fprintf(stderr, "warning: cannot load %s: no audio device\n", fileName);
         return Music{0};
     }
-    Mix_Music* music = Mix_LoadMUS(SdlAssetPath(fileName).c_str());
+    const std::string path = SdlAssetPath(fileName);
+#ifdef __EMSCRIPTEN__
+    if (WebAssetState(path.c_str()) != WebAsset::UNLISTED) {
+        musicStreams.push_back(nullptr);
+        const auto id = static_cast<unsigned int>(musicStreams.size());
+        arrivingMusic.push_back(ArrivingMusic{id, fileName, path});
+        return Music{id};
+    }
+#endif
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (music == nullptr) {
         std::fprintf(stderr, "warning: cannot load %s: %s\n", fileName, Mix_GetError());
         return Music{0};
@@ -379,7 +466,28 @@ Music LoadMusicStream(const char* fileName) {
     return Music{static_cast<unsigned int>(musicStreams.size())};
 }
 
+#ifdef __EMSCRIPTEN__
+static void ForgetArrivingFiles() {
+    arrivingSounds.clear();
+    arrivingMusic.clear();
+}
+#endif
+
+bool IsAssetReady(Music music) {
+#ifdef __EMSCRIPTEN__
+    if (music.id >= 1 && music.id <= musicStreams.size()) TakeArrivedMusic(music.id);
+    return std::none_of(arrivingMusic.begin(), arrivingMusic.end(),
+                        [&music](const ArrivingMusic& arriving) { return arriving.id == music.id; });
+#else
+    (void)music;
+    return true;
+#endif
+}
+
 void UnloadMusicStream(Music music) {
+#ifdef __EMSCRIPTEN__
+    std::erase_if(arrivingMusic, [&music](const ArrivingMusic& arriving) { return arriving.id == music.id; });
+#endif
     Mix_Music* stream = MusicOf(music.id);
     if (stream == nullptr) return;
     if (currentMusic == music.id) {

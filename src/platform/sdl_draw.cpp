@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "sdl_internal.h"
+#ifdef __EMSCRIPTEN__
+#include "platform_web.h"
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // State
@@ -433,8 +436,36 @@ static void UploadPicture(DecodedPicture& picture) {
     SDL_FreeSurface(picture.surface);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page fetches most pictures after the game has started. Each of those has its id and its
+// size (from the page's list) at once, and draws nothing until its file is in and it has been
+// decoded: when the game asks about it, or else one such picture at each rendered frame. So
+// start-up decodes nothing, and a page that gets many files at once (from the browser's cache)
+// never stops for all of them in one frame.
+static std::vector<PictureJob> arrivingPictures;
+
+// Decodes the picture if its file is in (any such picture for id 0); true if it did.
+static bool TakeArrivedPicture(unsigned int id) {
+    for (auto job = arrivingPictures.begin(); job != arrivingPictures.end(); ++job) {
+        if ((id != 0 && job->id != id) || WebAssetState(job->file.c_str()) != WebAsset::IN) continue;
+        PictureJob arrived = std::move(*job);
+        arrivingPictures.erase(job);
+        ++picturesPending;
+        DecodedPicture decoded = DecodePicture(std::move(arrived));
+        UploadPicture(decoded);
+        // The frame on screen may be the same commands as the next, drawn without this picture.
+        SdlRedrawNextFrame();
+        return true;
+    }
+    return false;
+}
+#endif
+
 // Uploads what has been decoded; with waitForAll, everything asked for so far.
 void SdlUploadPictures(bool waitForAll) {
+#ifdef __EMSCRIPTEN__
+    TakeArrivedPicture(0);
+#endif
     while (picturesPending > 0) {
         std::unique_lock<std::mutex> lock(pictureMutex);
         if (waitForAll) pictureChanged.wait(lock, [] { return !decodedPictures.empty(); });
@@ -476,6 +507,17 @@ Texture2D LoadTexture(const char* fileName) {
     }
     SdlUploadPictures(false);
     const std::string path = SdlAssetPath(fileName);
+#ifdef __EMSCRIPTEN__
+    int arrivingWidth = 0;
+    int arrivingHeight = 0;
+    if (WebAssetState(path.c_str(), &arrivingWidth, &arrivingHeight) != WebAsset::UNLISTED) {
+        textures.push_back(nullptr);
+        textureWanted.push_back(true);
+        const auto arrivingId = static_cast<unsigned int>(textures.size());
+        arrivingPictures.push_back(PictureJob{arrivingId, path});
+        return Texture2D{arrivingId, arrivingWidth, arrivingHeight};
+    }
+#endif
     // The size comes from the header at once; a missing file or one that is no BMP is told here.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     int width = 0;
@@ -511,8 +553,22 @@ Texture2D LoadTexture(const char* fileName) {
     return Texture2D{id, width, height};
 }
 
+bool IsAssetReady(Texture2D texture) {
+#ifdef __EMSCRIPTEN__
+    if (texture.id != 0) TakeArrivedPicture(texture.id);
+    return std::none_of(arrivingPictures.begin(), arrivingPictures.end(),
+                        [&texture](const PictureJob& job) { return job.id == texture.id; });
+#else
+    (void)texture;
+    return true;
+#endif
+}
+
 void UnloadTexture(Texture2D texture) {
     if (texture.id < 1 || texture.id > textures.size()) return;
+#ifdef __EMSCRIPTEN__
+    std::erase_if(arrivingPictures, [&texture](const PictureJob& job) { return job.id == texture.id; });
+#endif
     textureWanted[texture.id - 1] = false;
     SDL_Texture* sdlTexture = textures[texture.id - 1];
     if (sdlTexture != nullptr) SDL_DestroyTexture(sdlTexture);
@@ -531,6 +587,9 @@ void SdlReleaseTextures() {
     for (DecodedPicture& picture : decodedPictures) SDL_FreeSurface(picture.surface);
     decodedPictures.clear();
     pictureJobs.clear();
+#ifdef __EMSCRIPTEN__
+    arrivingPictures.clear();
+#endif
     picturesPending = 0;
     for (SDL_Texture*& texture : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);

@@ -5,10 +5,10 @@
 // record changes. Start-up takes whichever was saved last: each kept file counts its saves,
 // beside it in IndexedDB and in each copy, and the highest count wins. Only one page of a
 // browser plays at a time, or two would overwrite each other's saves. The game's assets are
-// preloaded read-only at /assets and reached from the save folder through a link that is never
-// stored. Start-up runs frames of its own while the first-run question waits in the window:
-// between those the program pauses and lets the browser draw. Once the browser's loop calls
-// the frames, nothing pauses.
+// written at /assets by the page as they arrive (most after the start) and reached from the
+// save folder through a link that is never stored. Start-up runs frames of its own while the
+// first-run question waits in the window: between those the program pauses and lets the
+// browser draw. Once the browser's loop calls the frames, nothing pauses.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -258,6 +258,17 @@ EM_JS(void, ShowPageNote, (const char* id), {
     if (note) note.style.display = 'block';
 });
 
+// The page's list of the assets it fetches after the start (loader.js), by file name:
+// {waiting, width, height} each. 0: not in the list, 1: on its way, 2: in.
+EM_JS(int, AssetState, (const char* path, int* width, int* height), {
+    var name = UTF8ToString(path).split('/').pop();
+    var file = Module.indebtAssets && Module.indebtAssets.files[name];
+    if (!file) return 0;
+    if (width) HEAP32[width >> 2] = file.width || 0;
+    if (height) HEAP32[height >> 2] = file.height || 0;
+    return file.waiting ? 1 : 2;
+});
+
 // clang-format on
 
 // SDL would otherwise pause at every present and delay, and only start-up may pause. Closing
@@ -297,6 +308,17 @@ bool WebKeepLeaveCopy(const char* fileName, const char* leavePath) {
     const bool kept = CopyLeaveFile(fileName, leavePath) != 0;
     StoreSaveFolder();
     return kept;
+}
+
+WebAsset WebAssetState(const char* path, int* width, int* height) {
+    switch (AssetState(path, width, height)) {
+        case 1:
+            return WebAsset::ON_ITS_WAY;
+        case 2:
+            return WebAsset::IN;
+        default:
+            return WebAsset::UNLISTED;
+    }
 }
 
 static bool ReadFile(const char* fileName, std::string& bytes) {

@@ -1,8 +1,9 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: Esc for the game's menu, the world scene through the camera, then the screen
-// overlay and the open mini-game (or, while the menu is open, their last picture standing
-// still), the menu, the notification log, the music, the hotkeys, word of a save that failed,
-// what the frame has to say aloud and the game's own pointer when keys or a gamepad steer it.
+// overlay and the open mini-game (or the loading mark while their files are on their way; or,
+// while the menu is open, their last picture standing still), the menu, the notification log,
+// the music, the hotkeys, word of a save that failed, what the frame has to say aloud and the
+// game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
 #include "minigames/minigames.h"
@@ -10,6 +11,7 @@
 #include "shell/game_menu.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
+#include "shell/loading.h"
 #include "shell/notifications.h"
 #include "shell/pointer.h"
 #include "shell/sound_settings.h"
@@ -142,14 +144,20 @@ static void UpdateMusic() {
     }
 }
 
-// The world's part of a frame: whatever screen shows, with the open mini-game over it.
+// The world's part of a frame: whatever screen shows, with the open mini-game over it. A screen
+// whose files are still on their way (in a page) waits behind the loading mark.
 static void UpdateDrawWorld() {
+    const bool screenReady = ScreenFilesReady();
     BeginMode2D(worldCamera);
     ClearBackground(BLACK);
-    if (player.gameMode == WORLD) UpdateDrawLocationScene();
+    if (screenReady && player.gameMode == WORLD) UpdateDrawLocationScene();
     EndMode2D();
-    UpdateDrawOverlay();
-    UpdateDrawMiniGame();
+    if (screenReady) {
+        UpdateDrawOverlay();
+        UpdateDrawMiniGame();
+    } else {
+        DrawLoadingMark();
+    }
 }
 
 void RunFrame() {

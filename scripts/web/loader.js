@@ -1,0 +1,142 @@
+// The game's assets for the page, fetched after the program so the game starts at once: the
+// first-run question needs none of them. files.js (written by scripts/web/files.py) lists them
+// in the order a player meets them: the title's pictures and theme, the intro's call, the
+// workplace and the map, then the places and the mini-games. Each arrives gzip-compressed, is
+// unpacked here and written whole into the game's /assets folder, where the game takes it up
+// (a screen still waiting for one shows the game's loading mark). The page's progress bar
+// stays meanwhile as a thin line along the top.
+//
+// Everything the page fetches is also kept in the browser's Cache API under this build's name,
+// and sw.js serves it from there: a second visit transfers nothing of the game again, and after
+// one complete visit the page plays with the network off. A page that may not have a service
+// worker (a portal's iframe that forbids it) plays all the same, fetching every visit.
+(function() {
+  'use strict';
+  var list = window.INDEBT_FILES;
+  var AT_ONCE = 2;            // files in flight together, in the list's order
+  var RETRY_FIRST_MS = 1000;  // a file that failed is asked for again, less and less often
+  var RETRY_MOST_MS = 15000;
+  var ASSETS_FOLDER = '/assets';
+  var here = new URL('.', location.href).href;
+  var cacheName = 'In Debt ' + here + ' ' + list.build;
+
+  // {waiting, width, height} by file name: what the game asks (sdl_web.cpp).
+  var assets = {files: {}, count: list.files.length, arrived: 0, received: 0, total: 0, offline: false};
+  list.files.forEach(function(file) {
+    assets.files[file.name] = {waiting: true, width: file.width, height: file.height};
+    assets.total += file.gzip;
+  });
+
+  // --- The thin line: how much of the rest has arrived, gone once all has.
+  var line = document.createElement('div');
+  line.id = 'rest';
+  line.setAttribute('role', 'progressbar');
+  line.setAttribute('aria-label', 'the rest of the game loading');
+  line.style.cssText = 'position: fixed; left: 0; top: 0; height: 3px; width: 0; z-index: 10; ' +
+                       'background: rgb(253, 249, 0); opacity: 0.7; pointer-events: none; display: none';
+  function showLine() {
+    var done = assets.arrived == assets.count;
+    line.style.display = done ? 'none' : 'block';
+    line.style.width = (100 * Math.min(1, assets.received / Math.max(1, assets.total))).toFixed(1) + '%';
+    line.setAttribute('aria-valuenow', String(assets.arrived));
+    line.setAttribute('aria-valuemax', String(assets.count));
+    line.title = done ? '' : 'Loading the rest\u2026 ' + (assets.received / 1e6).toFixed(1) + ' of ' +
+                             (assets.total / 1e6).toFixed(1) + ' MB';
+  }
+
+  // --- Keeping what was fetched, for the next visit and for play without a network.
+  // What the worker served it keeps itself; what the page fetched before the worker took it
+  // over (asked with viaWorker false), the page keeps.
+  function served() { return !!(navigator.serviceWorker && navigator.serviceWorker.controller); }
+  function keep(url, response, viaWorker) {
+    if (!window.caches || !response.ok) return;
+    if (viaWorker === undefined ? served() : viaWorker) return;
+    var copy = response.clone();
+    caches.open(cacheName).then(function(cache) {
+      return cache.put(new URL(url, location.href).href, copy);
+    }).catch(function(error) {
+      console.info('note: cannot keep ' + url + ' in the browser: ' + error);
+    });
+  }
+
+  // --- Writing into the game's folder, whole, the moment a file has arrived.
+  var module = null;
+  function arrived(name, data) {
+    (module.FS || window.FS).writeFile(ASSETS_FOLDER + '/' + name, data);
+    assets.files[name].waiting = false;
+    assets.arrived++;
+    showLine();
+  }
+
+  // One file, its compressed bytes counted onto the line as they arrive; tried again until it
+  // comes, as a phone on a train gets its network back.
+  function fetchFile(file, retryMs) {
+    var url = 'assets/' + file.name + '.gz';
+    var counted = 0;
+    var viaWorker = served();
+    return fetch(url).then(function(response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      keep(url, response, viaWorker);
+      var body = response.body.pipeThrough(new TransformStream({
+        transform: function(chunk, controller) {
+          counted += chunk.byteLength;
+          assets.received += chunk.byteLength;
+          showLine();
+          controller.enqueue(chunk);
+        }
+      })).pipeThrough(new DecompressionStream('gzip'));
+      return new Response(body).arrayBuffer();
+    }).then(function(buffer) {
+      assets.offline = false;
+      arrived(file.name, new Uint8Array(buffer));
+    }, function(error) {
+      assets.received -= counted;
+      assets.offline = true;
+      console.info('note: ' + url + ' did not arrive (' + error + '); trying again');
+      return new Promise(function(resolve) { setTimeout(resolve, retryMs); }).then(function() {
+        return fetchFile(file, Math.min(RETRY_MOST_MS, retryMs * 2));
+      });
+    });
+  }
+
+  function fetchAll() {
+    var next = 0;
+    function one() {
+      if (next >= list.files.length) return;
+      var file = list.files[next++];
+      fetchFile(file, RETRY_FIRST_MS).then(one);
+    }
+    for (var i = 0; i < AT_ONCE; i++) one();
+  }
+
+  // The service worker, where the page may have one: it only serves what is kept above.
+  function registerWorker() {
+    function none(why) {
+      console.info('note: no service worker here (' + why + '): the game plays, but not without a network');
+    }
+    try {
+      if (!navigator.serviceWorker) return none('the browser has none for this page');
+      navigator.serviceWorker.register('sw.js').catch(none);
+    } catch (error) {
+      none(error);
+    }
+  }
+
+  window.indebtLoader = {
+    assets: assets,
+    keep: keep,
+    // Called once the program has arrived, before it is compiled. The assets start coming once
+    // it is, just before it runs, so they never slow the way to the first screen.
+    start: function(Module) {
+      module = Module;
+      Module.indebtAssets = assets;
+      Module.preRun = (Module.preRun || []).concat([function() {
+        (Module.FS || window.FS).mkdir(ASSETS_FOLDER);
+        (document.getElementById('game') || document.body).appendChild(line);
+        showLine();
+        fetchAll();
+        registerWorker();
+      }]);
+    },
+  };
+})();
