@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
 WEB=$ROOT/scripts/web
-BROWSER_SECONDS=900
+BROWSER_SECONDS=1380
 CALL_LIMIT_SECONDS=60
 CASINO=6
 

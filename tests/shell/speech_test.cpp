@@ -78,12 +78,13 @@ TEST_F(SpeechTest, AWholeGameByTabAndReturnCanBeFollowedByEar) {
     Said transcript;
 
     // The question, in the game's window as start-up opens it where no box can be shown: said
-    // as it shows, then each button as Tab lands on it; Return answers Yes.
+    // as it shows, then each button as Tab lands on it, round to Yes again; Return answers the
+    // lit one.
     InitWindow(1280, 800, " ");
     EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
     for (int i = 0; i < 24; ++i) UpdateDrawWarningWindow();
     Add(transcript, Heard());
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         fake::TapKey(KEY_TAB);
         for (int frame = 0; frame < 3; ++frame) UpdateDrawWarningWindow();
         Add(transcript, Heard());
@@ -144,6 +145,7 @@ TEST_F(SpeechTest, AWholeGameByTabAndReturnCanBeFollowedByEar) {
         "[the question]",
         "Yes.",
         "No.",
+        "Yes.",
         "In Debt. the title screen. Play.",
         "a phone call.",
         "your wife doesnt want you home until youl get rid of this debt. youre in 10k debt and to beat this "
