@@ -143,6 +143,7 @@ close_game
 
 # The player's environment less HOME, or with XDG_DATA_HOME set, started in /tmp.
 start_elsewhere() {
+  rm -f "$CHROOT/$PLAYER_FILES"/screenshot*.png
   (cd "$CHROOT/tmp" && exec chroot --userspec="$PLAYER:$PLAYER" "$CHROOT" env -i \
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/games USER=$PLAYER LANG=C.UTF-8 "$@" \
     DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy sh -c "cd /tmp && exec indebt" >"$WORK/elsewhere.log" 2>&1) &

@@ -118,6 +118,9 @@ sleep 0.3
 [ -L "$SAVE" ] || fail "the link that pointed nowhere was replaced"
 [ -e "$WORK/sync" ] && fail "a save was made where the link points while it pointed nowhere"
 mv "$WORK/sync.unmounted" "$WORK/sync"
+key F2
+sleep 0.3
+cmp -s "$WORK/synced.vlm" "$WORK/sync/savegame.vlm" || fail "F2 replaced the save behind the link before it was read"
 key F3
 sleep 0.3
 cmp -s "$WORK/synced.vlm" "$WORK/sync/savegame.vlm" || fail "the save behind the link changed before it was read"
