@@ -10,8 +10,8 @@
 #include "shell/game.h"
 #include "shell/game_state.h"
 #include "shell/notifications.h"
-#include "store/store.h"
 #include "shell/speech.h"
+#include "store/store.h"
 
 // A new empty folder in the system's temporary folder (on Windows too, where there is no mkdtemp).
 static std::string MakeEmptyFolder() {
