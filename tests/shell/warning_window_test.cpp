@@ -139,6 +139,9 @@ TEST_F(WarningWindowTest, TabLightsAButtonAndReturnAnswersIt) {
         fake::Reset();
         InitWindow(1280, 800, " ");
         SetExitKey(KEY_NULL);
+        // The game's button faces, as start-up sets them before it asks: unlit and lit greys.
+        GuiSetStyle(BUTTON, BASE_COLOR_NORMAL, static_cast<int>(0x1e1e1effu));
+        GuiSetStyle(BUTTON, BASE_COLOR_FOCUSED, static_cast<int>(0x3c3c3cffu));
         EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
         for (int tab = 0; tab < c.tabs; ++tab) {
             fake::TapKey(KEY_TAB);
@@ -150,6 +153,7 @@ TEST_F(WarningWindowTest, TabLightsAButtonAndReturnAnswersIt) {
             EXPECT_FLOAT_EQ(GetMousePosition().x, onNo ? no.x : yes.x);
             EXPECT_TRUE(IsPointerDrawnByGame());
             const int label = fake::DrawIndex(DrawKind::TEXT, onNo ? "No" : "Yes");
+            ASSERT_GE(label, 1);
             EXPECT_EQ(fake::Draws()[label - 1].color.r, 60);
         }
         fake::TapKey(KEY_ENTER);
