@@ -113,13 +113,14 @@ static void SayOnce(SaveTrouble& trouble, const char* text) {
     trouble = TROUBLE_SAID;
 }
 
-// Closing saves. When that save fails and the record holds progress it would lose, the window
-// stays open once and says so; the next close tries the save again and leaves, saved or not
-// (unless a save has worked in between, which makes the next failure worth a word again).
+// Closing saves the whole record. When that save fails and the record holds progress it would
+// lose, the window stays open once and says so; the next close tries the save again and leaves,
+// saved or not (unless a save has worked in between, which makes the next failure worth a word
+// again).
 bool GameShouldRun() {
     if (!WindowShouldClose() && !quitRequested) return true;
     if (closePutOff && saveTrouble != TROUBLE_NONE) return false;
-    if (!UnsavedProgress() || SaveGame()) return false;
+    if (SaveGame() || !UnsavedProgress()) return false;
 
     closePutOff = true;
     quitRequested = false;
