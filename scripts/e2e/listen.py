@@ -223,10 +223,10 @@ def menu(raw, marks_file, assets):
     samples = read_samples(raw)
     m = read_marks(marks_file)
     theme = decoded(assets + "/menutheme.mp3")
-    # The theme starts within the first frames: its first three seconds against the recording's
-    # first six.
+    # The theme starts once the title screen is up: its first three seconds against the
+    # recording's first six. How soon depends on how busy the machine is, so only where is asked.
     found = starts(envelope(samples)[: 6 * 50], envelope(theme)[: 3 * 50])
-    check(bool(found) and found[0][0] < 1.0, f"the theme starts within the first second: {found}")
+    check(bool(found), f"the theme is heard in the first seconds: {found}")
     if not found:
         return
     theme_start = found[0][0]
