@@ -8,7 +8,7 @@
 // the assets beside the executable or else where Debian's layout for games puts them
 // (/usr/games/indebt reads /usr/share/games/indebt/assets), and keeps the player's files in a
 // per-user folder: on Windows SDL's %APPDATA%\indebt; elsewhere $XDG_DATA_HOME/indebt as the XDG
-// Base Directory specification has it (an empty or relative XDG_DATA_HOME counts as unset, and
+// Base Directory rules have it (an empty or relative XDG_DATA_HOME counts as unset, and
 // then ~/.local/share/indebt). An installed game that cannot have that folder saves nothing at
 // all: anywhere else, such as the folder it was started from, no later start would look.
 #ifdef _WIN32
