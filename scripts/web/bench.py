@@ -146,13 +146,7 @@ def portal(dist, work):
     shutil.copytree(dist, os.path.join(root, PORTAL_PATH))
     game_site = HoldingSite(root)
     outer = os.path.join(work, "portal-site")
-    os.makedirs(outer, exist_ok=True)
-    with open(os.path.join(outer, "index.html"), "w") as page:
-        page.write(f"""<!doctype html><html><head><meta charset="utf-8"><title>A game portal</title>
-<style>html, body {{ margin: 0; height: 100%; overflow: hidden; }}
-iframe {{ display: block; border: 0; width: 100%; height: 100%; }}</style></head>
-<body><iframe id="game" src="{game_site.url}{PORTAL_PATH}index.html" allow="fullscreen; autoplay"></iframe>
-</body></html>""")
+    browser.write_portal_page(outer, game_site.url + PORTAL_PATH + "index.html")
     portal_site = HoldingSite(outer)
     portal_site.url = portal_site.url.replace("127.0.0.1", "localhost")
     return game_site, portal_site

@@ -79,6 +79,18 @@ def serve(folder, port=0):
     return Site(folder, port)
 
 
+def write_portal_page(folder, game_url):
+    """A game portal's page in folder: index.html showing game_url in an iframe over the whole
+    page, as a portal shows a game of another site."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "index.html"), "w") as page:
+        page.write(f"""<!doctype html><html><head><meta charset="utf-8"><title>A game portal</title>
+<style>html, body {{ margin: 0; height: 100%; overflow: hidden; }}
+iframe {{ display: block; border: 0; width: 100%; height: 100%; }}</style></head>
+<body><iframe id="game" src="{game_url}" allow="fullscreen; autoplay"></iframe>
+</body></html>""")
+
+
 def launch(profile_dir, width=WIDTH, height=HEIGHT, flags=()):
     """Starts headless Chromium on the profile folder (created if missing, kept afterwards so a
     later launch finds the same site data) with a viewport of width x height CSS pixels."""

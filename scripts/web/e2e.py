@@ -314,13 +314,7 @@ def portal_sites():
     game_site = e2e_load.HoldingSite(game_root)
     game_site.hold(LAST_ASSET)
     portal_root = os.path.join(work, "portal-site")
-    os.makedirs(portal_root, exist_ok=True)
-    with open(os.path.join(portal_root, "index.html"), "w") as page:
-        page.write(f"""<!doctype html><html><head><meta charset="utf-8"><title>A game portal</title>
-<style>html, body {{ margin: 0; height: 100%; overflow: hidden; }}
-iframe {{ display: block; border: 0; width: 100%; height: 100%; }}</style></head>
-<body><iframe id="game" src="{game_site.url}{PORTAL_PATH}index.html" allow="fullscreen; autoplay"></iframe>
-</body></html>""")
+    browser.write_portal_page(portal_root, game_site.url + PORTAL_PATH + "index.html")
     portal_site = browser.serve(portal_root, port=0)
     # Another site, not only another origin: "localhost" against the game's 127.0.0.1.
     portal_site.url = portal_site.url.replace("127.0.0.1", "localhost")
