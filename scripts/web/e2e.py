@@ -60,8 +60,9 @@ KULT_DOOR = (608, 431)
 STAB = (600, 400)
 JOB_BACK = (1220, 720)
 POINTER_REST = (640, 760)
-# The status display's black box, its height alone: what moves in a scene below it stays out.
-STATUS_DISPLAY = (1000, 20, 280, 60)
+# The status display's black box, its height alone: what moves in a scene below it stays out,
+# and so does the log's longest line (the kult's, which ends near x 1005).
+STATUS_DISPLAY = (1020, 20, 260, 60)
 WORK = 1
 CASINO = 6
 KULT = 7
