@@ -386,6 +386,15 @@ def first_load(url):
         fail(f"the progress bar went back: {bars['bar']}")
     if len(widths["rest"]) < 2 or widths["rest"] != sorted(widths["rest"]) or widths["rest"][0] >= 50:
         fail(f"the thin line did not move with the rest's download: {bars['rest']}")
+    # The rest waits for the first screen: no asset was asked for before the game showed it.
+    early = game.run("""
+        const shown = indebtLoader.assets.firstScreenAt;
+        if (shown === undefined) return ['(the game never told the page its first screen was shown)'];
+        return performance.getEntriesByType('resource')
+            .filter(r => r.name.indexOf('/assets/') >= 0 && r.startTime < shown)
+            .map(r => r.name.split('/').pop());""")
+    if early:
+        fail(f"assets asked for before the first screen showed: {', '.join(early)}")
     state = e2e_load.still_arriving(game, "at the question", fail)
     print(f"   the page's line says {state['arrived']} of {state['count']} assets in")
     if waited > QUESTION_AFTER_FIRST_BYTE_SECONDS:

@@ -4,7 +4,7 @@
 Writes each file of ASSETS_DIR gzip-compressed to OUT_DIR/assets/NAME.gz, and OUT_DIR/files.js,
 the list the page fetches them by (loader.js) in the order a player meets them, each with its
 bytes compressed and, for a picture, its width and height (the game asks for those before the
-picture has arrived). The build's name is BUILD_PREFIX and a digest of everything the page
+picture has arrived), and how many of them the title screen needs. The build's name is BUILD_PREFIX and a digest of everything the page
 loads, so any change to the game makes a new one; it is printed."""
 
 import gzip
@@ -30,6 +30,8 @@ ORDER = [
     "female_pain.mp3",
     "abandonedhouse.bmp", "standingmale2.bmp",
 ]
+# What the title screen needs: the first files of the order.
+TITLE_FILES = 4
 PAGE_FILES = ["index.html", "index.js", "index.wasm.gz", "loader.js"]
 
 
@@ -69,7 +71,7 @@ def main():
     build = f"{prefix}-{digest.hexdigest()[:12]}"
     with open(os.path.join(out, "files.js"), "w") as f:
         f.write("// The game's assets in the order the page fetches them, made by scripts/web/files.py.\n")
-        f.write("var INDEBT_FILES = " + json.dumps({"build": build, "files": files}, separators=(",", ":")) + ";\n")
+        f.write("var INDEBT_FILES = " + json.dumps({"build": build, "title": TITLE_FILES, "files": files}, separators=(",", ":")) + ";\n")
     print(build)
 
 

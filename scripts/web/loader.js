@@ -1,6 +1,7 @@
-// The game's assets for the page, fetched after the program so the game starts at once: the
-// first-run question needs none of them. files.js (written by scripts/web/files.py) lists them
-// in the order a player meets them: the title's pictures and theme, the intro's call, the
+// The game's assets for the page, fetched once the game's first screen shows, so the game starts
+// at once: the first-run question needs none of them, and they never share the network or the
+// page's time with the program. files.js (written by scripts/web/files.py) lists them in the
+// order a player meets them: the title's pictures and theme, the intro's call, the
 // workplace and the map, then the places and the mini-games. Each arrives gzip-compressed, is
 // unpacked here and written whole into the game's /assets folder, where the game takes it up
 // (a screen still waiting for one shows the game's loading mark). The page's progress bar
@@ -16,6 +17,7 @@
   var AT_ONCE = 2;            // files in flight together, in the list's order
   var RETRY_FIRST_MS = 1000;  // a file that failed is asked for again, less and less often
   var RETRY_MOST_MS = 15000;
+  var FIRST_SCREEN_WAIT_MS = 500;  // the longest the rest waits for the first screen to show
   var ASSETS_FOLDER = '/assets';
   var here = new URL('.', location.href).href;
   var cacheName = 'In Debt ' + here + ' ' + list.build;
@@ -99,14 +101,21 @@
     });
   }
 
-  function fetchAll() {
-    var next = 0;
-    function one() {
-      if (next >= list.files.length) return;
-      var file = list.files[next++];
-      fetchFile(file, RETRY_FIRST_MS).then(one);
-    }
-    for (var i = 0; i < AT_ONCE; i++) one();
+  // The files in the list's order, AT_ONCE at a time, up to the first `upTo` of them; fetchUpTo
+  // lets the queue go further.
+  var next = 0, upTo = 0, inFlight = 0;
+  function one() {
+    if (next >= upTo) return;
+    var file = list.files[next++];
+    inFlight++;
+    fetchFile(file, RETRY_FIRST_MS).then(function() {
+      inFlight--;
+      one();
+    });
+  }
+  function fetchUpTo(count) {
+    upTo = Math.max(upTo, Math.min(count, list.files.length));
+    while (inFlight < AT_ONCE && next < upTo) one();
   }
 
   // The service worker, where the page may have one: it only serves what is kept above.
@@ -126,7 +135,9 @@
     assets: assets,
     keep: keep,
     // Called once the program has arrived, before it is compiled. The assets start coming once
-    // it is, just before it runs, so they never slow the way to the first screen.
+    // the game's first screen is on the page (firstScreenShown), so they never slow the way to
+    // it nor add to the bytes before it; a page its service worker serves has them at hand,
+    // and asks for the title's as the program starts, in case the title is that screen.
     start: function(Module) {
       module = Module;
       Module.indebtAssets = assets;
@@ -134,9 +145,23 @@
         (Module.FS || window.FS).mkdir(ASSETS_FOLDER);
         (document.getElementById('game') || document.body).appendChild(line);
         showLine();
-        fetchAll();
+        if (served()) fetchUpTo(list.title || 0);
         registerWorker();
       }]);
+    },
+    // The rest once the browser has put that screen on the page: two animation frames later, or
+    // at the latest after a moment, as a hidden page has no animation frames.
+    firstScreenShown: function() {
+      if (!module) return;
+      if (assets.firstScreenAt === undefined) assets.firstScreenAt = performance.now();
+      var started = false;
+      function rest() {
+        if (started) return;
+        started = true;
+        fetchUpTo(list.files.length);
+      }
+      requestAnimationFrame(function() { requestAnimationFrame(rest); });
+      setTimeout(rest, FIRST_SCREEN_WAIT_MS);
     },
   };
 })();

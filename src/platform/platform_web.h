@@ -31,6 +31,11 @@ bool WebFlushSavesIfChanged(const char* fileName);
 enum class WebAsset { UNLISTED, ON_ITS_WAY, IN };
 WebAsset WebAssetState(const char* path, int* width = nullptr, int* height = nullptr);
 
+// The game's first screen is on the page: the assets may start coming now. Until then the
+// network and the page's time are the program's alone (a page served from its own keeping
+// fetches them from the start, as that costs the network nothing).
+void WebFirstScreenShown();
+
 // Runs the frame function from the browser's loop at this rate; returns at once.
 void WebRunFrames(void (*frame)(), int fps);
 void WebStopFrames();

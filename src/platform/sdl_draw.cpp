@@ -464,7 +464,9 @@ static bool TakeArrivedPicture(unsigned int id) {
 // Uploads what has been decoded; with waitForAll, everything asked for so far.
 void SdlUploadPictures(bool waitForAll) {
 #ifdef __EMSCRIPTEN__
-    TakeArrivedPicture(0);
+    // A page decodes a picture that has arrived when a screen asks for it, or else one at each
+    // frame drawn: never all at once, which would hold up the start.
+    if (waitForAll) TakeArrivedPicture(0);
 #endif
     while (picturesPending > 0) {
         std::unique_lock<std::mutex> lock(pictureMutex);

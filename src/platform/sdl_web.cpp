@@ -269,6 +269,11 @@ EM_JS(int, AssetState, (const char* path, int* width, int* height), {
     return file.waiting ? 1 : 2;
 });
 
+// The page's loader (loader.js): the first screen is there, the rest of the assets may come.
+EM_JS(void, TellLoaderFirstScreen, (), {
+    if (window.indebtLoader && indebtLoader.firstScreenShown) indebtLoader.firstScreenShown();
+});
+
 // clang-format on
 
 // SDL would otherwise pause at every present and delay, and only start-up may pause. Closing
@@ -309,6 +314,8 @@ bool WebKeepLeaveCopy(const char* fileName, const char* leavePath) {
     StoreSaveFolder();
     return kept;
 }
+
+void WebFirstScreenShown() { TellLoaderFirstScreen(); }
 
 WebAsset WebAssetState(const char* path, int* width, int* height) {
     switch (AssetState(path, width, height)) {

@@ -473,6 +473,9 @@ void EndDrawing() {
             if (!windowShown) {
                 windowShown = true;
                 framesToFitFrame = FRAMES_TO_LEARN_THE_FRAME;
+#ifdef __EMSCRIPTEN__
+                WebFirstScreenShown();
+#endif
             }
             std::swap(sdlFrame, shownFrame);
 #ifdef INDEBT_FRAME_LOG
