@@ -120,7 +120,10 @@ wm_class=$(xprop -id "$WID" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\(.*\)", "
 entry_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$entry_class" ] && [ "$wm_class" = "$entry_class" ] ||
   fail "the installed game's window class is '$wm_class', the menu entry's StartupWMClass '$entry_class'"
-xprop -id "$WID" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the installed game's window has no icon"
+# Only the icon's width and height are printed: its pixels, piped whole into a grep that stops
+# at the first line, would end xprop early and fail the pipe.
+icon=$(xprop -id "$WID" -notype -f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON)
+case $icon in "_NET_WM_ICON = "[1-9]*", "[1-9]*) ;; *) fail "the installed game's window has no icon: '$icon'" ;; esac
 quick_save
 [ -f "$WORK/game/savegame.vlm" ] || fail "F2 wrote no ~/.local/share/indebt/savegame.vlm"
 cp "$WORK/game/savegame.vlm" "$WORK/installed.vlm"
