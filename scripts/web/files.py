@@ -4,8 +4,9 @@
 Writes each file of ASSETS_DIR gzip-compressed to OUT_DIR/assets/NAME.gz, and OUT_DIR/files.js,
 the list the page fetches them by (loader.js) in the order a player meets them, each with its
 bytes compressed and, for a picture, its width and height (the game asks for those before the
-picture has arrived), and how many of them the title screen needs. The build's name is BUILD_PREFIX and a digest of everything the page
-loads, so any change to the game makes a new one; it is printed."""
+picture has arrived), and how many of them the title screen needs. The build's name is
+BUILD_PREFIX and a digest of everything the page loads, so any change to the game makes a new
+one; it is printed."""
 
 import gzip
 import hashlib
@@ -14,11 +15,12 @@ import os
 import struct
 import sys
 
+# What the title screen needs, fetched first.
+TITLE = ["menu.bmp", "title.bmp", "qz.bmp", "menutheme.mp3"]
 # The order a player meets them: the title, the intro's call, the workplace and the map with the
 # world's ambience, then the places and their mini-games as the map lists them. A file not named
 # here comes last.
-ORDER = [
-    "menu.bmp", "title.bmp", "qz.bmp", "menutheme.mp3",
+ORDER = TITLE + [
     "phone.bmp", "ring.mp3", "wifdialoguepeak.mp3",
     "factory.bmp", "map.bmp", "veryrealisticmap.bmp", "ambience.wav",
     "factory_background.bmp", "box.bmp", "select.wav",
@@ -30,8 +32,6 @@ ORDER = [
     "female_pain.mp3",
     "abandonedhouse.bmp", "standingmale2.bmp",
 ]
-# What the title screen needs: the first files of the order.
-TITLE_FILES = 4
 PAGE_FILES = ["index.html", "index.js", "index.wasm.gz", "loader.js"]
 
 
@@ -71,7 +71,7 @@ def main():
     build = f"{prefix}-{digest.hexdigest()[:12]}"
     with open(os.path.join(out, "files.js"), "w") as f:
         f.write("// The game's assets in the order the page fetches them, made by scripts/web/files.py.\n")
-        f.write("var INDEBT_FILES = " + json.dumps({"build": build, "title": TITLE_FILES, "files": files}, separators=(",", ":")) + ";\n")
+        f.write("var INDEBT_FILES = " + json.dumps({"build": build, "title": len(TITLE), "files": files}, separators=(",", ":")) + ";\n")
     print(build)
 
 

@@ -33,7 +33,7 @@ WebAsset WebAssetState(const char* path, int* width = nullptr, int* height = nul
 
 // The game's first screen is on the page: the assets may start coming now. Until then the
 // network and the page's time are the program's alone (a page served from its own keeping
-// fetches them from the start, as that costs the network nothing).
+// asks for the title's from the start, as that costs the network nothing).
 void WebFirstScreenShown();
 
 // Runs the frame function from the browser's loop at this rate; returns at once.
