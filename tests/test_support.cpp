@@ -9,6 +9,7 @@
 #include "minigames/minigames.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/speech.h"
 #include "store/store.h"
@@ -34,6 +35,7 @@ void GameTest::SetUp() {
     notifications.clear();
     storeFolderMissing = false;
     ResetSpeech();
+    SetLanguage("en");
 }
 
 void GameTest::TearDown() {

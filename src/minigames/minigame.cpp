@@ -5,19 +5,20 @@
 
 #include "minigames.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/speech.h"
 
-static const char* const UNKNOWN_MINI_GAME = "mini game not defined";
+static const char* const UNKNOWN_MINI_GAME = N_("mini game not defined");
 static constexpr int UNASSIGNED_ID = 2;  // never given to a mini-game
 
 // The jobs' exit button: 100 pixels in from the window's bottom-right corner.
 static constexpr float BACK_INSET = 100.0f;
 static constexpr float BUTTON_WIDTH = 80.0f;
 static constexpr float BUTTON_HEIGHT = 40.0f;
-static const char* const BACK_TEXT = "Back";
+static const char* const BACK_TEXT = N_("Back");
 
-static const char* const SCORE_PREFIX = "score : ";
+static const char* const SCORE_PREFIX = N_("score : ");
 
 // What each mini-game says for a player who cannot see it: its goal while it is open (said as
 // it opens), and as it closes the money it brought, or for the slots the money left.
@@ -29,23 +30,24 @@ struct SpokenMiniGame {
 };
 static constexpr SpokenMiniGame SPOKEN[] = {
     {SLOTS,
-     "the slot machine. click the machine to spin: a win doubles your money, a loss takes half of it. "
-     "Close leaves.",
-     "you leave the slot machine with ", true},
+     N_("the slot machine. click the machine to spin: a win doubles your money, a loss takes half of it. "
+        "Close leaves."),
+     N_("you leave the slot machine with "), true},
     {WORK_SHIFT,
-     "the work shift. red items fall: catch them in the box, which follows the pointer left and right, "
-     "a dollar each. one item missed ends the shift.",
-     "the shift is over: you earned ", false},
+     N_("the work shift. red items fall: catch them in the box, which follows the pointer left and right, "
+        "a dollar each. one item missed ends the shift."),
+     N_("the shift is over: you earned "), false},
     {PACKAGING,
-     "the packaging job. hold the button with the baggie on the heroin to fill a packet, two dollars each, "
-     "paid by Back.",
-     "the job is over: you earned ", false},
+     N_("the packaging job. hold the button with the baggie on the heroin to fill a packet, two dollars "
+        "each, "
+        "paid by Back."),
+     N_("the job is over: you earned "), false},
     {HEAT_STREAK,
-     "the heat streak. a cop shows up: shoot him within a second, Tab jumps to him. five dollars a hit, "
-     "paid by Back or when one gets away.",
-     "the streak is over: you earned ", false},
-    {TOMMY_JOB, "tommy's job. hold the button to stab, two and a half dollars a stab, paid by Back.",
-     "the job is over: you earned ", false},
+     N_("the heat streak. a cop shows up: shoot him within a second, Tab jumps to him. five dollars a hit, "
+        "paid by Back or when one gets away."),
+     N_("the streak is over: you earned "), false},
+    {TOMMY_JOB, N_("tommy's job. hold the button to stab, two and a half dollars a stab, paid by Back."),
+     N_("the job is over: you earned "), false},
 };
 static const char* const RESULT_END = " $.";
 
@@ -64,7 +66,7 @@ static void SayOpeningAndClosing() {
     if (activeMiniGame == lastOpen) return;
     if (const SpokenMiniGame* closed = SpokenFor(lastOpen)) {
         const int64_t amount = closed->saysCashLeft ? player.cash : int64_t{player.cash} - cashAtOpening;
-        SayText(closed->resultStart + std::to_string(amount) + RESULT_END);
+        SayText(Tr(closed->resultStart) + std::to_string(amount) + RESULT_END);
     }
     lastOpen = activeMiniGame;
     cashAtOpening = player.cash;
@@ -73,7 +75,7 @@ static void SayOpeningAndClosing() {
 void UpdateDrawMiniGame() {
     // What closed since the last frame, and the goal of the one open, over its place's name.
     SayOpeningAndClosing();
-    if (const SpokenMiniGame* open = SpokenFor(activeMiniGame)) SayScreen(open->goal);
+    if (const SpokenMiniGame* open = SpokenFor(activeMiniGame)) SayScreen(Tr(open->goal));
 
     // Read the id and run its game; 0 and the never-assigned 2 run nothing.
     switch (static_cast<int>(activeMiniGame)) {
@@ -96,7 +98,7 @@ void UpdateDrawMiniGame() {
             UpdateDrawWorkShift();
             return;
         default:
-            PushNotification(UNKNOWN_MINI_GAME);
+            PushNotification(Tr(UNKNOWN_MINI_GAME));
             return;
     }
 }
@@ -113,7 +115,7 @@ void ResetMiniGames() {
 bool BackButton() {
     const Rectangle bounds = {GetScreenWidth() - BACK_INSET, GetScreenHeight() - BACK_INSET, BUTTON_WIDTH,
                               BUTTON_HEIGHT};
-    return SpokenButton(bounds, BACK_TEXT);
+    return SpokenButton(bounds, Tr(BACK_TEXT));
 }
 
 Rectangle FollowPointer(float w, float h) {
@@ -135,6 +137,6 @@ void BeginPlayAreaClip() {
                      static_cast<int>(PLAY_AREA.width), static_cast<int>(PLAY_AREA.height));
 }
 
-std::string ScoreText(int score) { return SCORE_PREFIX + std::to_string(score); }
+std::string ScoreText(int score) { return Tr(SCORE_PREFIX) + std::to_string(score); }
 
 void ReseedFromClock() { SetRandomSeed(static_cast<unsigned int>(GetTime())); }

@@ -5,6 +5,7 @@
 #include "minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "world/world.h"
 
@@ -14,7 +15,7 @@ static constexpr int PAY_PER_PACKET = 2;
 static constexpr int BONUS_CHANCE_MAX = 2;  // a bonus when a draw from 0..2 gives 2
 static constexpr int BONUS_MIN = 10;
 static constexpr int BONUS_MAX = 30;
-static const char* const BONUS_TEXT = "your boss has given you an bonus of : ";
+static const char* const BONUS_TEXT = N_("your boss has given you an bonus of : ");
 static constexpr int SCORE_X = 210;
 static constexpr int SCORE_Y = NOTIFICATION_LOG_BOTTOM + 4;  // clear of the log's lines
 static constexpr int SCORE_FONT_SIZE = 24;
@@ -76,7 +77,7 @@ void UpdateDrawPackagingJob() {
         if (GetRandomValue(0, BONUS_CHANCE_MAX) == BONUS_CHANCE_MAX) {
             const int bonus = GetRandomValue(BONUS_MIN, BONUS_MAX);
             player.cash = AddMoney(player.cash, bonus);
-            PushNotification(BONUS_TEXT + std::to_string(bonus) + "$");
+            PushNotification(Tr(BONUS_TEXT) + std::to_string(bonus) + "$");
         }
     }
 

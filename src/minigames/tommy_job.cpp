@@ -7,6 +7,7 @@
 #include "minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "world/world.h"
 
@@ -18,7 +19,7 @@ static constexpr float CRY_VOLUME = 0.3f;
 static constexpr int BONUS_CHANCE_MAX = 2;  // a bonus when a draw from 0..2 gives 2
 static constexpr int BONUS_MIN = 50;
 static constexpr int BONUS_MAX = 100;
-static const char* const BONUS_TEXT = "tommy gave you a bonus of ";
+static const char* const BONUS_TEXT = N_("tommy gave you a bonus of ");
 static constexpr float SCORE_FONT_SIZE = 24.0f;
 static constexpr float SCORE_SPACING = 0.5f;
 static constexpr Vector2 SCORE_AT = {200.0f, NOTIFICATION_LOG_BOTTOM + 4.0f};  // clear of the log's lines
@@ -65,7 +66,7 @@ void UpdateDrawTommyJob() {
         PlaySound(sndMalePain);
         if (GetRandomValue(0, BONUS_CHANCE_MAX) == BONUS_CHANCE_MAX) {
             const int bonus = GetRandomValue(BONUS_MIN, BONUS_MAX);
-            PushNotification(BONUS_TEXT + std::to_string(bonus) + "$");
+            PushNotification(Tr(BONUS_TEXT) + std::to_string(bonus) + "$");
             player.cash = AddMoney(player.cash, bonus);
         }
     }

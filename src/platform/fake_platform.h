@@ -74,6 +74,9 @@ int MessageBoxCount();
 std::string MessageBoxCaption();  // of the last box shown
 std::string MessageBoxText();
 
+// The languages the system is set to, as SystemLanguages gives them (none by default).
+void SetSystemLanguages(const std::string& languages);
+
 // A machine with no screen: InitWindow opens nothing.
 void SetNoScreen();
 

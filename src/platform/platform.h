@@ -242,6 +242,14 @@ bool IsAssetReady(Sound sound);
 bool IsAssetReady(Music music);
 
 // ---------------------------------------------------------------------------------------------
+// The player's language
+// ---------------------------------------------------------------------------------------------
+
+// The languages the player's system is set to, most wanted first, separated by ':', as it names
+// them ("cs_CZ.UTF-8", "de:cs", "cs-CZ:en"); empty when it names none. Valid until the next call.
+const char* SystemLanguages();
+
+// ---------------------------------------------------------------------------------------------
 // Speech, in the voice, rate and language the player chose for their desktop or browser
 // ---------------------------------------------------------------------------------------------
 

@@ -75,6 +75,7 @@ struct FakeState {
     float masterVolume = 1.0f;
     bool windowHeard = true;
     bool speechAvailable = true;
+    std::string systemLanguages;
     std::vector<std::string> spoken;
     unsigned int flags = 0;
     bool fullscreen = false;
@@ -194,6 +195,7 @@ void SetWindowHeard(bool heard) { state.windowHeard = heard; }
 float HeardLevel() { return state.windowHeard ? state.masterVolume : 0.0f; }
 int MessageBoxCount() { return state.messageBoxCount; }
 void SetSpeechAvailable(bool available) { state.speechAvailable = available; }
+void SetSystemLanguages(const std::string& languages) { state.systemLanguages = languages; }
 const std::vector<std::string>& Spoken() { return state.spoken; }
 void ClearSpoken() { state.spoken.clear(); }
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
@@ -524,3 +526,5 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
     state.messageBoxText = text;
     return state.messageBoxAnswer;
 }
+
+const char* SystemLanguages() { return state.systemLanguages.c_str(); }

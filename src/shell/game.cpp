@@ -11,6 +11,7 @@
 #include "shell/game_menu.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
+#include "shell/language.h"
 #include "shell/loading.h"
 #include "shell/notifications.h"
 #include "shell/pointer.h"
@@ -21,9 +22,9 @@
 #include "world/world.h"
 
 static const char* const WINDOW_TITLE = " ";  // a blank title bar
-static const char* const SAVE_FAILED_TEXT = "could not save the game.";
-static const char* const LOAD_FAILED_TEXT = "could not read the saved game.";
-static const char* const CLOSE_AGAIN_TEXT = "close again to leave anyway.";
+static const char* const SAVE_FAILED_TEXT = N_("could not save the game.");
+static const char* const LOAD_FAILED_TEXT = N_("could not read the saved game.");
+static const char* const CLOSE_AGAIN_TEXT = N_("close again to leave anyway.");
 
 // The buttons' look, as 0xRRGGBBAA.
 static constexpr struct {
@@ -126,8 +127,8 @@ bool GameShouldRun() {
     quitRequested = false;
     KeepWindowOpen();
     saveTrouble = TROUBLE_UNSAID;
-    SayOnce(saveTrouble, SAVE_FAILED_TEXT);
-    PushNotification(CLOSE_AGAIN_TEXT);
+    SayOnce(saveTrouble, Tr(SAVE_FAILED_TEXT));
+    PushNotification(Tr(CLOSE_AGAIN_TEXT));
     return true;
 }
 
@@ -176,8 +177,8 @@ void RunFrame() {
     DrawNotifications();
     UpdateMusic();
     HandleHotkeys();
-    SayOnce(loadTrouble, LOAD_FAILED_TEXT);
-    SayOnce(saveTrouble, SAVE_FAILED_TEXT);
+    SayOnce(loadTrouble, Tr(LOAD_FAILED_TEXT));
+    SayOnce(saveTrouble, Tr(SAVE_FAILED_TEXT));
     SpeakFrame();
     DrawGamePointer();
     EndDrawing();

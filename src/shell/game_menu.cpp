@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
+#include "shell/language.h"
 #include "shell/sound_settings.h"
 #include "shell/speech.h"
 
@@ -26,22 +27,31 @@ struct MenuItem {
     void (*lower)();         // nullptr for a plain button, else "-"
 };
 
-static std::string OnOff(const char* name, bool on) { return std::string(name) + (on ? ": on" : ": off"); }
+static std::string OnOff(const char* onText, const char* offText, bool on) {
+    return Tr(on ? onText : offText);
+}
+static std::string Plain(const char* text) { return Tr(text); }
+
+// The language's row names it in its own words: "Language: English", "Jazyk: čeština".
+static const char* const LANGUAGE_TEXT = N_("Language: ");
+static std::string LanguageLabel() { return std::string(Tr(LANGUAGE_TEXT)) + LanguageName(LanguageCode()); }
 
 static void ShowControls() { controlsCardShown = true; }
 static void Quit() { quitRequested = true; }  // as closing the window: the shutdown saves
 
 static const MenuItem MENU_ITEMS[] = {
-    {[] { return std::string("Resume"); }, "Esc", CloseGameMenu, nullptr},
-    {[] { return OnOff("Sound", !soundMuted); }, "M", FlipMute, nullptr},
-    {[] { return "Volume " + std::to_string(volumeStep * 100 / VOLUME_STEPS) + " %"; }, "- / +",
+    {[] { return Plain(N_("Resume")); }, "Esc", CloseGameMenu, nullptr},
+    {[] { return OnOff(N_("Sound: on"), N_("Sound: off"), !soundMuted); }, "M", FlipMute, nullptr},
+    {[] { return Tr(N_("Volume ")) + std::to_string(volumeStep * 100 / VOLUME_STEPS) + " %"; }, "- / +",
      [] { StepVolume(1); }, [] { StepVolume(-1); }},
-    {[] { return OnOff("Speech", speechOn); }, "V", ToggleSpeech, nullptr},
-    {[] { return OnOff("Fullscreen", player.fullscreen); }, "F11", FlipFullscreen, nullptr},
-    {[] { return std::string("Save"); }, "F2", QuickSave, nullptr},
-    {[] { return std::string("Load"); }, "F3", QuickLoad, nullptr},
-    {[] { return std::string("Controls"); }, "", ShowControls, nullptr},
-    {[] { return std::string("Quit"); }, "", Quit, nullptr},
+    {[] { return OnOff(N_("Speech: on"), N_("Speech: off"), speechOn); }, "V", ToggleSpeech, nullptr},
+    {[] { return OnOff(N_("Fullscreen: on"), N_("Fullscreen: off"), player.fullscreen); }, "F11",
+     FlipFullscreen, nullptr},
+    {[] { return Plain(N_("Save")); }, "F2", QuickSave, nullptr},
+    {[] { return Plain(N_("Load")); }, "F3", QuickLoad, nullptr},
+    {LanguageLabel, "", SwitchLanguage, nullptr},
+    {[] { return Plain(N_("Controls")); }, "", ShowControls, nullptr},
+    {[] { return Plain(N_("Quit")); }, "", Quit, nullptr},
 };
 static constexpr int MENU_ROWS = static_cast<int>(sizeof MENU_ITEMS / sizeof MENU_ITEMS[0]);
 
@@ -54,20 +64,21 @@ struct ControlRow {
 };
 
 static const ControlRow CONTROL_ROWS[] = {
-    {"move the pointer", "move it", "arrows", "left stick, D-pad"},
-    {"jump to the next thing to click", "", "Tab (Shift+Tab: back)", "right (left) shoulder"},
-    {"click; play the mini-games", "left button", "Return", "A"},
-    {"continue after the phone call", "", "Space", "Start"},
-    {"this menu, and back to the game", "", "Esc", "B"},
-    {"quick save", "", "F2", "Back"},
-    {"quick load", "", "F3", ""},
-    {"sound off and on", "", "M", "Y"},
-    {"volume down and up", "", "- and +", ""},
-    {"speech on and off", "", "V", ""},
-    {"fullscreen and back", "", "F11", ""},
-    {"screenshot", "", "F12", ""},
+    {N_("move the pointer"), N_("move it"), N_("arrows"), N_("left stick, D-pad")},
+    {N_("jump to the next thing to click"), "", N_("Tab (Shift+Tab: back)"), N_("right (left) shoulder")},
+    {N_("click; play the mini-games"), N_("left button"), N_("Return"), "A"},
+    {N_("continue after the phone call"), "", N_("Space"), "Start"},
+    {N_("this menu, and back to the game"), "", "Esc", "B"},
+    {N_("quick save"), "", "F2", NC_("the gamepad's button", "Back")},
+    {N_("quick load"), "", "F3", ""},
+    {N_("sound off and on"), "", "M", "Y"},
+    {N_("volume down and up"), "", N_("- and +"), ""},
+    {N_("speech on and off"), "", "V", ""},
+    {N_("fullscreen and back"), "", "F11", ""},
+    {N_("screenshot"), "", "F12", ""},
 };
-static constexpr ControlRow CONTROL_HEADINGS = {"", "mouse", "keyboard", "gamepad"};
+static constexpr ControlRow CONTROL_HEADINGS = {"", N_("mouse"), N_("keyboard"), N_("gamepad")};
+static const char* const GAMEPAD_SAID = N_(", gamepad ");  // before a row's gamepad button
 static constexpr int CONTROL_COUNT = static_cast<int>(sizeof CONTROL_ROWS / sizeof CONTROL_ROWS[0]);
 
 // ---------------------------------------------------------------------------------------------
@@ -81,8 +92,8 @@ static constexpr int CAPTION_SIZE = 40;
 static constexpr int MENU_TEXT_SIZE = 20;
 static constexpr float RULE_HEIGHT = 2.0f;
 
-static const char* const MENU_CAPTION = "menu";
-static const char* const MENU_SCREEN_NAME = "the game's menu.";  // said on opening
+static const char* const MENU_CAPTION = N_("menu");
+static const char* const MENU_SCREEN_NAME = N_("the game's menu.");  // said on opening
 static constexpr float MENU_LEFT = 440.0f;
 static constexpr float MENU_WIDTH = 400.0f;
 static constexpr float MENU_TOP = 110.0f;
@@ -95,8 +106,11 @@ static constexpr float BUTTON_HEIGHT = 40.0f;
 static constexpr float STEP_BUTTON_WIDTH = 40.0f;  // "-" and "+"
 static constexpr float KEY_GAP = 20.0f;            // from the button to its key
 
-static const char* const CARD_CAPTION = "controls";
-static const char* const CARD_SCREEN_NAME = "the controls.";  // said, then the card row by row
+static const char* const DOWN_SAID = N_(", down");  // after a setting, for its "-"
+static const char* const UP_SAID = N_(", up");      // and its "+"
+
+static const char* const CARD_CAPTION = N_("controls");
+static const char* const CARD_SCREEN_NAME = N_("the controls.");  // said, then the card row by row
 static constexpr Rectangle CARD = {40.0f, 130.0f, 1200.0f, 640.0f};
 static constexpr float CARD_RULE_Y = 192.0f;
 static constexpr float HEADINGS_Y = 212.0f;
@@ -138,7 +152,7 @@ void HandleMenuKey() {
 // ---------------------------------------------------------------------------------------------
 
 static void DrawCaption(const char* caption, float left, float top, float ruleY, float ruleWidth) {
-    DrawText(caption, static_cast<int>(left), static_cast<int>(top), CAPTION_SIZE, YELLOW);
+    DrawText(Tr(caption), static_cast<int>(left), static_cast<int>(top), CAPTION_SIZE, YELLOW);
     DrawRectangleRec(Rectangle{left, ruleY, ruleWidth, RULE_HEIGHT}, YELLOW);
 }
 
@@ -157,8 +171,10 @@ static void UpdateDrawMenuRow(const MenuItem& item, float y) {
         const Rectangle lowerButton = {left, y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT};
         const Rectangle raiseButton = {left + BUTTON_WIDTH - STEP_BUTTON_WIDTH, y, STEP_BUTTON_WIDTH,
                                        BUTTON_HEIGHT};
-        if (CheckCollisionPointRec(GetMousePosition(), lowerButton)) SayPointerOn((label + ", down").c_str());
-        if (CheckCollisionPointRec(GetMousePosition(), raiseButton)) SayPointerOn((label + ", up").c_str());
+        if (CheckCollisionPointRec(GetMousePosition(), lowerButton))
+            SayPointerOn((label + Tr(DOWN_SAID)).c_str());
+        if (CheckCollisionPointRec(GetMousePosition(), raiseButton))
+            SayPointerOn((label + Tr(UP_SAID)).c_str());
         if (GuiButton(lowerButton, "-")) item.lower();
         if (GuiButton(raiseButton, "+")) item.action();
     }
@@ -170,7 +186,7 @@ static void UpdateDrawMenuPanel() {
     const float height =
         FIRST_ROW_Y - MENU_TOP + MENU_ROWS * ROW_STEP + MENU_PADDING - (ROW_STEP - BUTTON_HEIGHT);
     DrawRectangleRec(Rectangle{MENU_LEFT, MENU_TOP, MENU_WIDTH, height}, PANEL_COLOR);
-    SayScreen(MENU_SCREEN_NAME);
+    SayScreen(Tr(MENU_SCREEN_NAME));
     DrawCaption(MENU_CAPTION, MENU_LEFT + MENU_PADDING, MENU_TOP + MENU_PADDING / 2.0f, MENU_RULE_Y,
                 MENU_WIDTH - 2.0f * MENU_PADDING);
     // Every row is drawn and tested even after one fired, so the picture stays whole.
@@ -181,16 +197,16 @@ static void UpdateDrawMenuPanel() {
 static void DrawControlRow(const ControlRow& row, float y, Color what, Color how) {
     const char* const cells[] = {row.what, row.mouse, row.keyboard, row.gamepad};
     for (int column = 0; column < 4; ++column)
-        DrawText(cells[column], static_cast<int>(COLUMN_X[column]), static_cast<int>(y), MENU_TEXT_SIZE,
+        DrawText(Tr(cells[column]), static_cast<int>(COLUMN_X[column]), static_cast<int>(y), MENU_TEXT_SIZE,
                  column == 0 ? what : how);
 }
 
 // The card as it is heard: each control with its keyboard key and gamepad button.
 static std::string CardSaid() {
-    std::string said = CARD_SCREEN_NAME;
+    std::string said = Tr(CARD_SCREEN_NAME);
     for (const ControlRow& row : CONTROL_ROWS) {
-        said += std::string("\n") + row.what + ": " + (row.keyboard[0] ? row.keyboard : row.mouse);
-        if (row.gamepad[0]) said += std::string(", gamepad ") + row.gamepad;
+        said += std::string("\n") + Tr(row.what) + ": " + Tr(row.keyboard[0] ? row.keyboard : row.mouse);
+        if (row.gamepad[0]) said += std::string(Tr(GAMEPAD_SAID)) + Tr(row.gamepad);
         said += ".";
     }
     return said;
@@ -205,7 +221,7 @@ static void UpdateDrawControlsCard() {
     for (int row = 0; row < CONTROL_COUNT; ++row)
         DrawControlRow(CONTROL_ROWS[row], FIRST_CONTROL_Y + row * CONTROL_STEP, WHITE, WHITE);
     // "Back" returns to the menu's buttons.
-    if (SpokenButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
+    if (SpokenButton(CARD_BACK_BUTTON, Tr("Back"))) controlsCardShown = false;
 }
 
 void UpdateDrawGameMenu() {

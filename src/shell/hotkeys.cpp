@@ -6,33 +6,34 @@
 #include "platform/platform.h"
 #include "shell/game_menu.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
 #include "shell/speech.h"
 #include "store/save_game.h"
 
-static const char* const QUICK_SAVED_TEXT = "quick saved!";
-static const char* const QUICK_LOADED_TEXT = "quick loaded!";
-static const char* const FULLSCREEN_ON_TEXT = "fullscreen on.";
-static const char* const FULLSCREEN_OFF_TEXT = "fullscreen off.";
+static const char* const QUICK_SAVED_TEXT = N_("quick saved!");
+static const char* const QUICK_LOADED_TEXT = N_("quick loaded!");
+static const char* const FULLSCREEN_ON_TEXT = N_("fullscreen on.");
+static const char* const FULLSCREEN_OFF_TEXT = N_("fullscreen off.");
 
 // Only a save that worked is confirmed: a failed one is told of by the shell.
 void QuickSave() {
-    if (SaveGame()) PushNotification(QUICK_SAVED_TEXT);
+    if (SaveGame()) PushNotification(Tr(QUICK_SAVED_TEXT));
 }
 
 // The game mode is not saved, so the screen stays. The world under an open menu stands still
 // as it was before the load, so the menu makes way for the loaded game.
 void QuickLoad() {
     if (!LoadGame()) return;
-    PushNotification(QUICK_LOADED_TEXT);
+    PushNotification(Tr(QUICK_LOADED_TEXT));
     CloseGameMenu();
 }
 
 // The setting also decides vertical sync at the next start.
 void FlipFullscreen() {
     player.fullscreen = !player.fullscreen;
-    PushNotification(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT);
+    PushNotification(Tr(player.fullscreen ? FULLSCREEN_ON_TEXT : FULLSCREEN_OFF_TEXT));
 }
 
 void HandleHotkeys() {

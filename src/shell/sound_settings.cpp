@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/speech.h"
 #include "store/store.h"
@@ -12,13 +13,14 @@
 static const char* const KEY_MUTED = "muted";
 static const char* const KEY_VOLUME = "volume";  // in per cent, a multiple of 10
 static const char* const KEY_SPEECH = "speech";
+static const char* const KEY_LANGUAGE = "language";  // "en", "cs"; none: the system's
 static const char* const TEXT_TRUE = "1";
 static const char* const TEXT_FALSE = "0";
-static const char* const SOUND_OFF_TEXT = "sound off.";
-static const char* const SOUND_ON_TEXT = "sound on.";
-static const char* const VOLUME_TEXT_START = "volume ";
+static const char* const SOUND_OFF_TEXT = N_("sound off.");
+static const char* const SOUND_ON_TEXT = N_("sound on.");
+static const char* const VOLUME_TEXT_START = N_("volume ");
 static const char* const VOLUME_TEXT_END = " %.";
-static const char* const SETTINGS_UNREAD_TEXT = "could not read the sound settings.";
+static const char* const SETTINGS_UNREAD_TEXT = N_("could not read the sound settings.");
 static constexpr int PERCENT_PER_STEP = 100 / VOLUME_STEPS;
 
 static constexpr int LOWER_KEYS[] = {KEY_MINUS, KEY_KP_SUBTRACT};
@@ -44,9 +46,14 @@ void LoadSoundSettings() {
     // Read only when there is one: a player who never changed the sound gets no file. One that
     // is there but cannot be read (a folder, a FIFO, a link to nowhere) leaves the defaults, is
     // said in the log, and is never replaced: every later change fails to be kept.
-    StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}, {KEY_SPEECH, TEXT_FALSE}};
-    if (StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME))
-        PushNotification(SETTINGS_UNREAD_TEXT);
+    // The language first, so that the log's line is in it.
+    StorePairs settings{{KEY_MUTED, TEXT_FALSE},
+                        {KEY_VOLUME, std::to_string(100)},
+                        {KEY_SPEECH, TEXT_FALSE},
+                        {KEY_LANGUAGE, ""}};
+    const bool unread = StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME);
+    ChooseLanguage(SystemLanguages(), settings[3].second);
+    if (unread) PushNotification(Tr(SETTINGS_UNREAD_TEXT));
     soundMuted = settings[0].second == TEXT_TRUE;
     volumeStep = StepFromText(settings[1].second);
     speechOn = settings[2].second == TEXT_TRUE;
@@ -65,11 +72,18 @@ static void KeepSettings() {
 // exactly as the sound keys leave it.
 void KeepSpeechSetting() { StoreSet(KEY_SPEECH, speechOn ? TEXT_TRUE : TEXT_FALSE, SETTINGS_FILE_NAME); }
 
+// The menu's row: the next language the game has, at once, kept in a key of its own; from now
+// on it wins over the system's.
+void SwitchLanguage() {
+    SetLanguage(NextLanguageCode());
+    StoreSet(KEY_LANGUAGE, LanguageCode(), SETTINGS_FILE_NAME);
+}
+
 static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }
 
 void FlipMute() {
     soundMuted = !soundMuted;
-    PushNotification(soundMuted ? SOUND_OFF_TEXT : SOUND_ON_TEXT);
+    PushNotification(Tr(soundMuted ? SOUND_OFF_TEXT : SOUND_ON_TEXT));
     ApplyLevel();
     KeepSettings();
 }
@@ -78,7 +92,7 @@ void FlipMute() {
 void StepVolume(int steps) {
     soundMuted = false;
     volumeStep = std::clamp(volumeStep + steps, 0, VOLUME_STEPS);
-    PushNotification(VOLUME_TEXT_START + std::to_string(volumeStep * PERCENT_PER_STEP) + VOLUME_TEXT_END);
+    PushNotification(Tr(VOLUME_TEXT_START) + std::to_string(volumeStep * PERCENT_PER_STEP) + VOLUME_TEXT_END);
     ApplyLevel();
     KeepSettings();
 }

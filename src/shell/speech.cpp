@@ -7,12 +7,13 @@
 
 #include <cstring>
 
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
 
-static const char* const SPEECH_ON_TEXT = "speech on.";
-static const char* const SPEECH_OFF_TEXT = "speech off.";
-static const char* const SPEECH_UNAVAILABLE_TEXT = "speech is not available.";
+static const char* const SPEECH_ON_TEXT = N_("speech on.");
+static const char* const SPEECH_OFF_TEXT = N_("speech off.");
+static const char* const SPEECH_UNAVAILABLE_TEXT = N_("speech is not available.");
 static const char* const SENTENCE_ENDS = ".!?:";
 
 bool speechOn = false;
@@ -72,21 +73,21 @@ static void ForgetWhatWasSaid() {
 void ToggleSpeech() {
     // Turning it on where there is no speech service only says so.
     if (!speechOn && !IsSpeechAvailable()) {
-        PushNotification(SPEECH_UNAVAILABLE_TEXT);
+        PushNotification(Tr(SPEECH_UNAVAILABLE_TEXT));
         return;
     }
     speechOn = !speechOn;
     KeepSpeechSetting();
     if (speechOn) {
         ForgetWhatWasSaid();
-        PushNotification(SPEECH_ON_TEXT);
+        PushNotification(Tr(SPEECH_ON_TEXT));
         return;
     }
     // Off: the last thing said aloud, cutting off anything still going on.
-    PushNotification(SPEECH_OFF_TEXT);
+    PushNotification(Tr(SPEECH_OFF_TEXT));
     frameTexts.clear();
     waiting.clear();
-    Speak(SPEECH_OFF_TEXT);
+    Speak(Tr(SPEECH_OFF_TEXT));
 }
 
 void HandleSpeechKey() {

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "pointer.h"
+#include "shell/language.h"
 #include "speech.h"
 #include "warning.h"
 
@@ -30,8 +31,8 @@ WarningAnswer UpdateDrawWarningWindow() {
     SayScreen(std::string(WARNING_CAPTION) + "\n" + WARNING_TEXT);
 
     // Both buttons every frame; they fire on release.
-    const bool yes = SpokenButton(YES_BUTTON, "Yes");
-    const bool no = SpokenButton(NO_BUTTON, "No");
+    const bool yes = SpokenButton(YES_BUTTON, Tr("Yes"));
+    const bool no = SpokenButton(NO_BUTTON, Tr("No"));
 
     // Closing the window or Esc is a No, whatever else came in the same frame.
     const bool noLit = CheckCollisionPointRec(GetMousePosition(), NO_BUTTON);

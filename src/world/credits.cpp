@@ -4,6 +4,7 @@
 
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
@@ -11,15 +12,15 @@
 static constexpr Rectangle GO_BACK_BUTTON = {20, 20, 80, 40};
 static constexpr Vector2 CREDITS_POSITION = {20, 100};
 static const char* const CREDITS_TEXT =
-    "Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, SDL2, SDL2_mixer, SDL2_image";
-static const char* const SCREEN_NAME = "the credits.";  // said on arriving, before the names
+    N_("Programming : Marrowick\nArt : Marrowick\n\nTools :\nVellum, SDL2, SDL2_mixer, SDL2_image");
+static const char* const SCREEN_NAME = N_("the credits.");  // said on arriving, before the names
 
 void UpdateDrawCredits() {
     // Backdrop.
     DrawTextureWhole(texMenu, WholeWindow());
-    SayScreen(std::string(SCREEN_NAME) + "\n" + CREDITS_TEXT);
+    SayScreen(std::string(Tr(SCREEN_NAME)) + "\n" + Tr(CREDITS_TEXT));
     // Back to the title screen.
-    if (SpokenButton(GO_BACK_BUTTON, "Go Back")) player.gameMode = MENU;
+    if (SpokenButton(GO_BACK_BUTTON, Tr("Go Back"))) player.gameMode = MENU;
     // The names.
-    DrawGameText(CREDITS_TEXT, CREDITS_POSITION, BLACK);
+    DrawGameText(Tr(CREDITS_TEXT), CREDITS_POSITION, BLACK);
 }

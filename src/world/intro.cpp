@@ -3,6 +3,7 @@
 // stay set for the whole run, so a second intro skips straight to the text.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
@@ -10,11 +11,11 @@
 static constexpr Rectangle PHONE_RECT = {300, 20, 600, 700};
 static constexpr Vector2 INTRO_TEXT_POSITION = {20, 300};
 static const char* const INTRO_TEXT =
-    "your wife doesnt want you home until youl get rid of this debt\n"
-    "youre in 10k debt and to beat this game you have to find a way to get rid of it\n"
-    "(sorry for tts i cant voice act for shit)\n"
-    "press space to continue";
-static const char* const CALL_NAME = "a phone call.";  // said as the phone starts ringing
+    N_("your wife doesnt want you home until youl get rid of this debt\n"
+       "youre in 10k debt and to beat this game you have to find a way to get rid of it\n"
+       "(sorry for tts i cant voice act for shit)\n"
+       "press space to continue");
+static const char* const CALL_NAME = N_("a phone call.");  // said as the phone starts ringing
 
 // The text says 10k; the debt really is one hundred thousand.
 static constexpr int32_t NEW_GAME_HEALTH = 100;
@@ -46,11 +47,11 @@ void UpdateIntroCall() {
 void UpdateDrawIntroScreen() {
     if (!introTextShown) {
         DrawTextureWhole(texPhone, PHONE_RECT);
-        SayScreen(CALL_NAME);
+        SayScreen(Tr(CALL_NAME));
         return;
     }
-    DrawGameText(INTRO_TEXT, INTRO_TEXT_POSITION, WHITE);
-    SayScreen(INTRO_TEXT);
+    DrawGameText(Tr(INTRO_TEXT), INTRO_TEXT_POSITION, WHITE);
+    SayScreen(Tr(INTRO_TEXT));
     if (IsKeyPressed(KEY_SPACE)) {
         player.health = NEW_GAME_HEALTH;
         player.debt = NEW_GAME_DEBT;

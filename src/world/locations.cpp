@@ -2,6 +2,7 @@
 // place is a table (scene_*.cpp) run by the one scene runner below.
 #include "shell/game.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
@@ -30,7 +31,7 @@ void UpdateDrawScene(const Scene& scene) {
     const Vector2 mouse = GetMousePosition();
 
     // The place's name, to be said on arriving; a map or mini-game over it says its own.
-    SayScreen(scene.name);
+    SayScreen(Tr(scene.name));
 
     // Background, the character who always stands there, then the guard.
     DrawTextureWhole(*scene.background, ToWorld(WholeWindow()));
@@ -45,7 +46,7 @@ void UpdateDrawScene(const Scene& scene) {
     // A click does not end the frame: the later hotspots are still tested.
     for (const SceneHotspot& hotspot : scene.hotspots) {
         const int result = HotspotState(ToWorld(hotspot.rect), worldMouse);
-        if (result == HOTSPOT_HOVER) DrawSceneLabel(hotspot.label, worldMouse);
+        if (result == HOTSPOT_HOVER) DrawSceneLabel(Tr(hotspot.label), worldMouse);
         if (result == HOTSPOT_CLICKED) hotspot.action();
     }
 }

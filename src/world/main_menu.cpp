@@ -3,6 +3,7 @@
 // opens the game's menu.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
@@ -14,24 +15,24 @@ static constexpr Rectangle QUIT_BUTTON = {220, 160, 80, 40};
 static constexpr Rectangle QZ_RECT = {20, 500, 700, 300};
 // A mark under the buttons, so that a new player learns where the rest of the game's settings
 // and its controls are: a tag like the buttons, that only tells.
-static const char* const MENU_KEY_MARK = "Esc: menu";
+static const char* const MENU_KEY_MARK = N_("Esc: menu");
 static constexpr Rectangle MENU_KEY_TAG = {20, 212, 120, 28};
 static constexpr int MENU_KEY_MARK_SIZE = 20;
-static constexpr Color TAG_COLOR = {30, 30, 30, 255};                 // the buttons' own
-static const char* const SCREEN_NAME = "In Debt. the title screen.";  // said on arriving
+static constexpr Color TAG_COLOR = {30, 30, 30, 255};                     // the buttons' own
+static const char* const SCREEN_NAME = N_("In Debt. the title screen.");  // said on arriving
 
 void UpdateDrawMainMenu() {
     // Backdrop and title.
     DrawTextureWhole(texMenu, WholeWindow());
     DrawTextureWhole(texTitle, TITLE_RECT);
-    SayScreen(SCREEN_NAME);
+    SayScreen(Tr(SCREEN_NAME));
     // The buttons fire on release.
-    if (SpokenButton(PLAY_BUTTON, "Play")) player.gameMode = WORLD;
-    if (SpokenButton(CREDITS_BUTTON, "Credits")) player.gameMode = CREDITS;
-    if (SpokenButton(QUIT_BUTTON, "Quit")) quitRequested = true;
+    if (SpokenButton(PLAY_BUTTON, Tr("Play"))) player.gameMode = WORLD;
+    if (SpokenButton(CREDITS_BUTTON, Tr("Credits"))) player.gameMode = CREDITS;
+    if (SpokenButton(QUIT_BUTTON, Tr("Quit"))) quitRequested = true;
     DrawRectangleRec(MENU_KEY_TAG, TAG_COLOR);
-    const int markWidth = MeasureText(MENU_KEY_MARK, MENU_KEY_MARK_SIZE);
-    DrawText(MENU_KEY_MARK, static_cast<int>(MENU_KEY_TAG.x + (MENU_KEY_TAG.width - markWidth) / 2),
+    const int markWidth = MeasureText(Tr(MENU_KEY_MARK), MENU_KEY_MARK_SIZE);
+    DrawText(Tr(MENU_KEY_MARK), static_cast<int>(MENU_KEY_TAG.x + (MENU_KEY_TAG.width - markWidth) / 2),
              static_cast<int>(MENU_KEY_TAG.y + (MENU_KEY_TAG.height - MENU_KEY_MARK_SIZE) / 2),
              MENU_KEY_MARK_SIZE, WHITE);
     // The frame still finishes after "Quit".

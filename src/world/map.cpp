@@ -4,14 +4,15 @@
 #include "minigames/minigames.h"
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 #include "world_screens.h"
 
 static constexpr Rectangle MAP_ICON_RECT = {20, 700, 64, 64};
-static const char* const MAP_ICON_LABEL = "open Map";
-static const char* const MAP_NAME = "the map of the city.";  // said on opening it
-static constexpr float BACK_BUTTON_RIGHT_GAP = 100;          // from the window's right edge
+static const char* const MAP_ICON_LABEL = N_("open Map");
+static const char* const MAP_NAME = N_("the map of the city.");  // said on opening it
+static constexpr float BACK_BUTTON_RIGHT_GAP = 100;              // from the window's right edge
 static constexpr float BACK_BUTTON_Y = 740;
 static constexpr float BUTTON_WIDTH = 80;
 static constexpr float BUTTON_HEIGHT = 40;
@@ -24,12 +25,12 @@ struct MapDestination {
 
 // Tested in this order. The work spot really is 5 pixels wide.
 static constexpr MapDestination DESTINATIONS[] = {
-    {{21, 7, 29, 23}, "Go to Kult", KULT},
-    {{134, 618, 5, 31}, "Go to work", WORK},
-    {{984, 204, 20, 13}, "Go to casino", CASINO},
-    {{469, 418, 22, 19}, "Go to abandoned house", ABANDONED_HOUSE},
-    {{842, 599, 26, 12}, "Go Home", HOME},
-    {{1138, 673, 24, 17}, "Go to an alley", ALLEY},
+    {{21, 7, 29, 23}, N_("Go to Kult"), KULT},
+    {{134, 618, 5, 31}, N_("Go to work"), WORK},
+    {{984, 204, 20, 13}, N_("Go to casino"), CASINO},
+    {{469, 418, 22, 19}, N_("Go to abandoned house"), ABANDONED_HOUSE},
+    {{842, 599, 26, 12}, N_("Go Home"), HOME},
+    {{1138, 673, 24, 17}, N_("Go to an alley"), ALLEY},
 };
 
 static constexpr Vector2 MOUSE = {0, 0};
@@ -38,7 +39,7 @@ static constexpr Vector2 MOUSE = {0, 0};
 static void UpdateDrawMapIcon() {
     DrawTextureWhole(texMap, MAP_ICON_RECT);
     const int result = HotspotState(MAP_ICON_RECT, MOUSE);
-    if (result == HOTSPOT_HOVER) DrawHoverLabel(MAP_ICON_LABEL);
+    if (result == HOTSPOT_HOVER) DrawHoverLabel(Tr(MAP_ICON_LABEL));
     if (result == HOTSPOT_CLICKED) {
         activeMiniGame = NONE;
         mapOpen = true;
@@ -48,10 +49,10 @@ static void UpdateDrawMapIcon() {
 // Every destination is tested and drawn even after one was hit this frame.
 static void UpdateDrawMap() {
     DrawTextureWhole(texVeryRealisticMap, WholeWindow());
-    SayScreen(MAP_NAME);
+    SayScreen(Tr(MAP_NAME));
     for (const MapDestination& destination : DESTINATIONS) {
         const int result = HotspotState(destination.rect, MOUSE);
-        if (result == HOTSPOT_HOVER) DrawHoverLabel(destination.label);
+        if (result == HOTSPOT_HOVER) DrawHoverLabel(Tr(destination.label));
         if (result == HOTSPOT_CLICKED) {
             player.currentLocation = destination.target;
             mapOpen = false;
@@ -61,7 +62,7 @@ static void UpdateDrawMap() {
     }
     const Rectangle back = {GetScreenWidth() - BACK_BUTTON_RIGHT_GAP, BACK_BUTTON_Y, BUTTON_WIDTH,
                             BUTTON_HEIGHT};
-    if (SpokenButton(back, "Back")) mapOpen = false;
+    if (SpokenButton(back, Tr("Back"))) mapOpen = false;
 }
 
 void UpdateDrawWorldOverlay() {

@@ -2,6 +2,7 @@
 // open; under the map or a mini-game the alley is empty.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "world_screens.h"
 
 static constexpr Rectangle COP_RECT = {767, 452, 217, 210};
@@ -9,11 +10,11 @@ static constexpr Rectangle COP_RECT = {767, 452, 217, 210};
 static void StartHeatStreak() { activeMiniGame = HEAT_STREAK; }
 
 static const SceneHotspot ALLEY_HOTSPOTS[] = {
-    {COP_RECT, "Start heat streak", StartHeatStreak},
+    {COP_RECT, N_("Start heat streak"), StartHeatStreak},
 };
 
 const Scene ALLEY_SCENE = {
-    "an alley.",
+    N_("an alley."),
     &texAlley,
     &texCop1,
     COP_RECT,

@@ -4,18 +4,19 @@
 
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "store/save_game.h"
 #include "world_screens.h"
 
 static const char* const DOOR_REFUSAL =
-    "you cant enter your home while still being in debt your wife would kill you.";
+    N_("you cant enter your home while still being in debt your wife would kill you.");
 
 // The door is tested before the collector.
 static void EnterHome() {
     // Still in debt: the wife says no.
     if (player.debt > 0) {
-        PushNotification(DOOR_REFUSAL);
+        PushNotification(Tr(DOOR_REFUSAL));
         return;
     }
     // Won: a fresh game that keeps the warning answered, saved before the credits show.
@@ -35,16 +36,11 @@ static void RepayDebt() {
 }
 
 static const SceneHotspot HOME_HOTSPOTS[] = {
-    {{530, 331, 134, 246}, "enter home", EnterHome},
-    {{206, 337, 200, 300}, "pay back debt to the debt collector", RepayDebt},
+    {{530, 331, 134, 246}, N_("enter home"), EnterHome},
+    {{206, 337, 200, 300}, N_("pay back debt to the debt collector"), RepayDebt},
 };
 
 const Scene HOME_SCENE = {
-    "home.",
-    &texBar,
-    &texStandingMale1,
-    {206, 337, 200, 300},
-    CharacterShown::ALWAYS,
-    SceneGuard::MAP_OPEN,
-    HOME_HOTSPOTS,
+    N_("home."),          &texBar,       &texStandingMale1, {206, 337, 200, 300}, CharacterShown::ALWAYS,
+    SceneGuard::MAP_OPEN, HOME_HOTSPOTS,
 };

@@ -2,29 +2,30 @@
 // job. Every click on Tommy repeats the request.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "world_screens.h"
 
 static constexpr Rectangle TOMMY_RECT = {141, 326, 216, 400};
 static const char* const REQUEST =
-    "some of our k.. club members have been disobeying the rules we would appreciate your help";
-static const char* const DOOR_HINT = "click on the door to start the job";
+    N_("some of our k.. club members have been disobeying the rules we would appreciate your help");
+static const char* const DOOR_HINT = N_("click on the door to start the job");
 
 // The hint is pushed last so it ends on top of the log.
 static void TalkToTommy() {
-    PushNotification(REQUEST);
-    PushNotification(DOOR_HINT);
+    PushNotification(Tr(REQUEST));
+    PushNotification(Tr(DOOR_HINT));
 }
 
 static void StartTommyJob() { activeMiniGame = TOMMY_JOB; }
 
 static const SceneHotspot KULT_HOTSPOTS[] = {
-    {TOMMY_RECT, "Talk to tommy", TalkToTommy},
-    {{515, 291, 187, 281}, "start job for mr tommy", StartTommyJob},
+    {TOMMY_RECT, N_("Talk to tommy"), TalkToTommy},
+    {{515, 291, 187, 281}, N_("start job for mr tommy"), StartTommyJob},
 };
 
 const Scene KULT_SCENE = {
-    "the Kult's headquarters.",
+    N_("the Kult's headquarters."),
     &texScientologyHq,
     &texScientologist,
     TOMMY_RECT,

@@ -2,15 +2,16 @@
 // while the shift runs; clicking it again changes nothing.
 #include "shell/assets.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "world_screens.h"
 
 static void StartWorkShift() { activeMiniGame = WORK_SHIFT; }
 
 static const SceneHotspot WORK_HOTSPOTS[] = {
-    {{767, 452, 217, 210}, "Work", StartWorkShift},
+    {{767, 452, 217, 210}, N_("Work"), StartWorkShift},
 };
 
 const Scene WORK_SCENE = {
-    "the factory.",         &texFactory,          nullptr,       {0, 0, 0, 0},
+    N_("the factory."),     &texFactory,          nullptr,       {0, 0, 0, 0},
     CharacterShown::ALWAYS, SceneGuard::MAP_OPEN, WORK_HOTSPOTS,
 };

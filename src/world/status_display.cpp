@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/speech.h"
 #include "world.h"
 
@@ -14,17 +15,20 @@ static constexpr float BOX_Y = 20;
 static constexpr float BOX_HEIGHT = 60;
 static constexpr float MONEY_Y = 24;
 static constexpr float DEBT_Y = 48;
+static const char* const MONEY_START = N_("money : ");
+static const char* const DEBT_START = N_("debt : ");
 
 // The two lines as said: read at the end of the frame, so that money a mini-game moves after
 // the display was drawn is said with what moved it.
 static std::string StatusLines() {
-    return "money : " + std::to_string(player.cash) + "$\ndebt : " + std::to_string(player.debt) + "$";
+    return Tr(MONEY_START) + std::to_string(player.cash) + "$\n" + Tr(DEBT_START) +
+           std::to_string(player.debt) + "$";
 }
 
 void DrawStatusDisplay() {
     // The two lines.
-    const std::string debtText = "debt : " + std::to_string(player.debt) + "$";
-    const std::string moneyText = "money : " + std::to_string(player.cash) + "$";
+    const std::string debtText = Tr(DEBT_START) + std::to_string(player.debt) + "$";
+    const std::string moneyText = Tr(MONEY_START) + std::to_string(player.cash) + "$";
     SayStatus(StatusLines);
     // Measured at the default spacing, though drawn tighter below.
     const int w = std::max(MeasureText(debtText.c_str(), MEASURE_FONT_SIZE),
