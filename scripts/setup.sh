@@ -7,6 +7,7 @@ set -euo pipefail
 PLAY_PACKAGES=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  gettext  # the translations: xgettext, msgfmt --check and msgcmp at build time
   # asset generation
   librsvg2-bin imagemagick fonts-dejavu-core sox libsox-fmt-mp3 lame espeak-ng fluidsynth timgm6mb-soundfont abcmidi
 )
