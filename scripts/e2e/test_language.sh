@@ -10,6 +10,7 @@ RESUME_FACE=(470 196 260 40)   # the menu's first button
 LANGUAGE_FACE=(470 560 260 40) # its Language row
 PLAY_FACE=(20 160 80 40)       # the title screen's Play
 LANGUAGE_ROW=(600 580)
+OFF_THE_MENU=(1000 780)
 
 # A part of a screenshot (X Y WIDTH HEIGHT) as a picture of its own; prints its path.
 crop() {  # SHOT NAME X Y WIDTH HEIGHT
@@ -28,6 +29,7 @@ start_game
 shot=$(screenshot title-en)
 play_en=$(crop "$shot" play-en "${PLAY_FACE[@]}")
 key Escape
+move "${OFF_THE_MENU[@]}"
 shot=$(screenshot menu-en)
 resume_en=$(crop "$shot" resume-en "${RESUME_FACE[@]}")
 language_en=$(crop "$shot" language-en "${LANGUAGE_FACE[@]}")
@@ -43,6 +45,7 @@ shot=$(screenshot title-cs)
 play_cs=$(crop "$shot" play-cs "${PLAY_FACE[@]}")
 [ "$(differing "$play_cs" "$play_en")" -gt 0 ] || fail "LANG=cs_CZ.UTF-8 showed the title's Play as in English: $shot"
 key Escape
+move "${OFF_THE_MENU[@]}"
 shot=$(screenshot menu-cs)
 resume_cs=$(crop "$shot" resume-cs "${RESUME_FACE[@]}")
 [ "$(differing "$resume_cs" "$resume_en")" -gt 0 ] || fail "LANG=cs_CZ.UTF-8 showed the menu in English: $shot"
@@ -50,6 +53,7 @@ resume_cs=$(crop "$shot" resume-cs "${RESUME_FACE[@]}")
 # The Language row: English at once, the menu open still, the choice kept.
 step "the menu's Language row"
 click "${LANGUAGE_ROW[@]}"
+move "${OFF_THE_MENU[@]}"  # so the row is not lit, as it was not in the English picture
 shot=$(screenshot menu-switched)
 [ "$(differing "$(crop "$shot" resume-switched "${RESUME_FACE[@]}")" "$resume_en")" = 0 ] ||
   fail "after the Language row the menu's Resume is not the English one: $shot"
