@@ -23,7 +23,7 @@ root=$(pwd)
 
 CACHE=${INDEBT_WEB_CACHE:-/var/cache/indebt-web}
 OUT=$root/dist/web
-PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 g++ gzip)
+PACKAGES=(emscripten dpkg-dev cmake ninja-build python3 g++ gzip gettext)
 JOBS=$(($(nproc) < 2 ? $(nproc) : 2))
 
 SUDO=""

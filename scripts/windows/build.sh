@@ -40,7 +40,7 @@ rm -f "$ZIP"
 
 # --- Packages --------------------------------------------------------------------------------
 
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build zip)
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build zip gettext)
 [ $with_tests = 1 ] && packages+=(wine wine64 xvfb xdotool x11-utils unzip libgtest-dev python3 imagemagick icoutils librsvg2-bin)
 missing=()
 for pkg in "${packages[@]}"; do
