@@ -2,6 +2,8 @@
 # translated texts per language, so the game needs no gettext when it runs.
 #   cmake -DMSGFMT=msgfmt -DMSGCMP=msgcmp -DPOT=indebt.pot -DOUT=catalogue.cpp
 #         -DPO_FILES="po/cs.po;po/de.po" -P po_to_cpp.cmake
+# With -DSHELL_IN=shell.html -DSHELL_OUT=..., the page's shell is written too, its
+# @INDEBT_CATALOGUES@ replaced by the same catalogues as a JavaScript object.
 # A catalogue that msgfmt --check finds wrong, with any untranslated or fuzzy entry, or without
 # a text the sources have (the .pot made from them now), stops the build.
 # A .po's strings are written in C's own quoting, so each is copied as it stands into a C++
@@ -10,6 +12,7 @@
 
 set(body "")
 set(tables "")
+set(js "")
 foreach(po IN LISTS PO_FILES)
   get_filename_component(code ${po} NAME_WE)
   execute_process(COMMAND ${MSGFMT} --check --statistics -o /dev/null ${po}
@@ -32,6 +35,7 @@ foreach(po IN LISTS PO_FILES)
   # Each entry is gathered as its context, msgid and msgstr; a new msgctxt or msgid (or the end)
   # closes the entry before it. Comments, obsolete entries included, are left out.
   set(entries "")
+  set(js_entries "")
   set(count 0)
   set(part "")
   set(ctxt "")
@@ -46,8 +50,10 @@ foreach(po IN LISTS PO_FILES)
          AND NOT id STREQUAL "" AND NOT id STREQUAL "\"\"")
         if(ctxt STREQUAL "")
           string(APPEND entries "    {${id}, ${str}},\n")
+          string(APPEND js_entries "    ${id}: ${str},\n")
         else()
           string(APPEND entries "    {${ctxt} \"\\004\" ${id}, ${str}},\n")
+          string(APPEND js_entries "    ${ctxt} \"\\004\" ${id}: ${str},\n")
         endif()
         math(EXPR count "${count} + 1")
       endif()
@@ -76,7 +82,23 @@ foreach(po IN LISTS PO_FILES)
   endforeach()
   string(APPEND body "static const CatalogueEntry ENTRIES_${code}[] = {\n${entries}};\n\n")
   string(APPEND tables "    {\"${code}\", ENTRIES_${code}, ${count}},\n")
+  string(APPEND js "  \"${code}\": {\n${js_entries}  },\n")
 endforeach()
+
+# JavaScript has no adjacent literals and no octal escapes: the pieces are joined with +,
+# JSON-style keys need one string, so each key's pieces are joined into one.
+if(DEFINED SHELL_OUT)
+  string(REGEX REPLACE "\" \"" "" js "${js}")
+  string(REPLACE "\\073" "\\x3b" js "${js}")
+  string(REPLACE "\\133" "\\x5b" js "${js}")
+  string(REPLACE "\\135" "\\x5d" js "${js}")
+  string(REPLACE "\\004" "\\x04" js "${js}")
+  file(READ ${SHELL_IN} shell)
+  string(REPLACE "@INDEBT_CATALOGUES@" "{\n${js}}" shell "${shell}")
+  file(WRITE ${SHELL_OUT}.new "${shell}")
+  file(COPY_FILE ${SHELL_OUT}.new ${SHELL_OUT} ONLY_IF_DIFFERENT)
+  file(REMOVE ${SHELL_OUT}.new)
+endif()
 
 file(WRITE ${OUT}.new "// Made by tools/po_to_cpp.cmake from po/*.po: edit those, not this.\n"
   "#include \"shell/catalogue.h\"\n\n${body}"

@@ -11,6 +11,47 @@
 // and sw.js serves it from there: a second visit transfers nothing of the game again, and after
 // one complete visit the page plays with the network off. A page that may not have a service
 // worker (a portal's iframe that forbids it) plays all the same, fetching every visit.
+// The page's own texts in the player's language: the first of the browser's languages
+// (navigator.languages, as the game itself reads them) that the game has, English among them;
+// English when none is. index.html carries the catalogues, made from po/*.po by the build.
+window.indebtPageTexts = (function() {
+  'use strict';
+  var catalogues = window.INDEBT_CATALOGUES || {};
+  var wanted = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
+  var code = 'en';
+  var chosen = {};
+  for (var i = 0; i < wanted.length; i++) {
+    var bare = String(wanted[i]).split(/[-_.@]/)[0].toLowerCase();
+    if (bare == 'en') break;
+    if (Object.prototype.hasOwnProperty.call(catalogues, bare)) {
+      code = bare;
+      chosen = catalogues[bare];
+      break;
+    }
+  }
+  function Tr(english) { return Object.prototype.hasOwnProperty.call(chosen, english) ? chosen[english] : english; }
+  function megabytes(bytes) { return (bytes / 1e6).toFixed(1); }
+  return {
+    language: code,
+    space: Tr('Space'),
+    fullscreen: Tr('Fullscreen'),
+    fullscreenKey: Tr('Fullscreen (F11)'),
+    ended: Tr('The game has ended. Reload the page to play again.'),
+    elsewhere: Tr('The game is already open in another tab or window of this browser. Play it there, or close it there and reload this page.'),
+    tryAgain: Tr('Try again'),
+    restLabel: Tr('the rest of the game loading'),
+    loadingStart: Tr('Loading…'),
+    // "Loading… 1.2 of 3.4 MB", or without the whole while it is not known.
+    loading: function(received, total) {
+      return Tr('Loading…') + ' ' + megabytes(received) + (total ? Tr(' of ') + megabytes(total) : '') + ' MB';
+    },
+    loadingRest: function(received, total) {
+      return Tr('Loading the rest…') + ' ' + megabytes(received) + Tr(' of ') + megabytes(total) + ' MB';
+    },
+    failed: function(what) { return Tr('The game could not be loaded') + ' (' + what + '). '; }
+  };
+})();
+
 (function() {
   'use strict';
   var list = window.INDEBT_FILES;
@@ -33,7 +74,7 @@
   var line = document.createElement('div');
   line.id = 'rest';
   line.setAttribute('role', 'progressbar');
-  line.setAttribute('aria-label', 'the rest of the game loading');
+  line.setAttribute('aria-label', indebtPageTexts.restLabel);
   line.style.cssText = 'position: fixed; left: 0; top: 0; height: 3px; width: 0; z-index: 10; ' +
                        'background: rgb(253, 249, 0); opacity: 0.7; pointer-events: none; display: none';
   function showLine() {
@@ -42,8 +83,7 @@
     line.style.width = (100 * Math.min(1, assets.received / Math.max(1, assets.total))).toFixed(1) + '%';
     line.setAttribute('aria-valuenow', String(assets.arrived));
     line.setAttribute('aria-valuemax', String(assets.count));
-    line.title = done ? '' : 'Loading the rest\u2026 ' + (assets.received / 1e6).toFixed(1) + ' of ' +
-                             (assets.total / 1e6).toFixed(1) + ' MB';
+    line.title = done ? '' : indebtPageTexts.loadingRest(assets.received, assets.total);
   }
 
   // --- Keeping what was fetched, for the next visit and for play without a network.

@@ -9,8 +9,7 @@
 
 // clang-format off
 EM_JS(void, PageLanguages, (char* buffer, int size), {
-    var languages = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                          : [navigator.language || ''];
+    var languages = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
     stringToUTF8(languages.join(':'), buffer, size);
 });
 // clang-format on
