@@ -4,3 +4,5 @@
 const char* Tr(const char* english) { return english; }
 
 std::string Tr(const std::string& english) { return english; }
+
+const char* LanguageCode() { return "en"; }

@@ -10,3 +10,5 @@
 // The text in the chosen language; the English itself where the catalogue has no other.
 const char* Tr(const char* english);
 std::string Tr(const std::string& english);
+
+const char* LanguageCode();  // "en" or "cs"
