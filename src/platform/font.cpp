@@ -208,7 +208,11 @@ const FontGlyph& GetFontGlyph(char32_t c) { return FontGlyphAt(FontGlyphIndex(c)
 
 char32_t NextTextChar(std::string_view text, size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const int length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
     if (length == 1) {
         ++at;
         return lead;

@@ -34,8 +34,8 @@ static Camera2D camera2D = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
 // The built-in font as one white texture, a cell per glyph; text tints it.
 void SdlBuildFontAtlas() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, FONT_GLYPH_COUNT * FONT_CELL_WIDTH, FONT_BASE_SIZE, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, FONT_GLYPH_COUNT * FONT_CELL_WIDTH,
+                                                          FONT_BASE_SIZE, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, 0);
     auto* pixels = static_cast<Uint32*>(surface->pixels);
@@ -45,8 +45,7 @@ void SdlBuildFontAtlas() {
         const FontGlyph& glyph = FontGlyphAt(cell);
         for (int row = 0; row < FONT_BASE_SIZE; ++row) {
             for (int col = 0; col < FONT_CELL_WIDTH; ++col) {
-                if (glyph.rows[row] & (1u << col))
-                    pixels[row * stride + cell * FONT_CELL_WIDTH + col] = ink;
+                if (glyph.rows[row] & (1u << col)) pixels[row * stride + cell * FONT_CELL_WIDTH + col] = ink;
             }
         }
     }

@@ -73,7 +73,8 @@ TEST(FontTest, CzechLettersAreThePlainLetterWithItsAccentAbove) {
         EXPECT_EQ(capitalGlyph.width, plainCapitalGlyph.width);
         EXPECT_NE(capitalGlyph.rows[0], 0);
         EXPECT_EQ(capitalGlyph.rows[0] >> capitalGlyph.width, 0);
-        for (int row = 1; row < FONT_BASE_SIZE; ++row) EXPECT_EQ(capitalGlyph.rows[row], plainCapitalGlyph.rows[row]);
+        for (int row = 1; row < FONT_BASE_SIZE; ++row)
+            EXPECT_EQ(capitalGlyph.rows[row], plainCapitalGlyph.rows[row]);
 
         // ď and ť carry theirs beside their stem, which rises above the x-height.
         const FontGlyph& smallGlyph = GetFontGlyph(small);
@@ -149,14 +150,15 @@ TEST(FontTest, EveryCharacterOfTheCzechTextsHasAGlyph) {
             const size_t start = at;
             const char32_t c = NextTextChar(text, at);
             if (c == '\n') continue;
-            EXPECT_TRUE(HasFontGlyph(c)) << "no glyph for \"" << text.substr(start, at - start) << "\" (U+"
-                                         << std::hex << static_cast<unsigned>(c) << std::dec << ") in \"" << text
-                                         << '"';
+            EXPECT_TRUE(HasFontGlyph(c))
+                << "no glyph for \"" << text.substr(start, at - start) << "\" (U+" << std::hex
+                << static_cast<unsigned>(c) << std::dec << ") in \"" << text << '"';
             glyphWidths += static_cast<float>(GetFontGlyph(c).width);
             ++characters;
         }
         if (text.find('\n') == std::string::npos) {
-            EXPECT_FLOAT_EQ(MeasureTextSpacing(text.c_str(), 10.0f, 1.0f), glyphWidths + characters - 1) << text;
+            EXPECT_FLOAT_EQ(MeasureTextSpacing(text.c_str(), 10.0f, 1.0f), glyphWidths + characters - 1)
+                << text;
         }
     }
 }
@@ -175,7 +177,9 @@ TEST(FontTest, TextIsReadAsUtf8) {
         {"\xe2\x82\xac$", {0x20ac, '$'}},
         {"\xf0\x9f\x98\x80", {0x1f600}},
         {"\xc5", {NOT_A_CHARACTER}},
-        {"\xc5" "A", {NOT_A_CHARACTER, 'A'}},
+        {"\xc5"
+         "A",
+         {NOT_A_CHARACTER, 'A'}},
         {"\x99x", {NOT_A_CHARACTER, 'x'}},
         {"\xc0\xaf", {NOT_A_CHARACTER, NOT_A_CHARACTER}},
         {"\xff", {NOT_A_CHARACTER}},
