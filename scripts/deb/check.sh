@@ -72,6 +72,13 @@ grep -q '^Categories=Game;AdventureGame;$' "$work/root/usr/share/applications/$i
   fail "the desktop entry's categories are not Game;AdventureGame;"
 appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
   { cat "$work/appstream.txt"; fail "appstreamcli validate failed"; }
+# Czech beside English: the menu's name and comment, the software centre's summary and text.
+for key in 'Name\[cs\]' 'Comment\[cs\]'; do
+  grep -q "^$key=." "$work/root/usr/share/applications/$id.desktop" || fail "the desktop entry has no $key"
+done
+for tag in '<summary xml:lang="cs">' '<p xml:lang="cs">'; do
+  grep -q "$tag" "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo has no $tag"
+done
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man6/indebt.6.gz" 2>&1 >/dev/null)
 [ -z "$man_warnings" ] || fail "man --warnings: $man_warnings"
 for section in SYNOPSIS CONTROLS FILES "EXIT STATUS"; do

@@ -2,8 +2,12 @@
 # Speech, heard: the real game speaks through speech-dispatcher and its espeak-ng voice into a
 # PulseAudio null sink, recorded from the sink's monitor (parec). With speech on, Tab onto a
 # place's hotspot is heard right after it, V says "speech off." and then Tab is silent; V
-# turns it on again aloud. Then the game with libspeechd missing (hidden in a mount namespace
-# of its own): one stderr line says speech is unavailable, and the game plays on.
+# turns it on again aloud. speech-dispatcher killed mid-game: the next text starts a new one
+# and is heard; killed where none can start again: said once, speech off for the run, the
+# setting kept; and a first V with no service to answer says so and keeps nothing. The game
+# in Czech asks speech-dispatcher for Czech. Then the game with libspeechd missing (hidden in
+# a mount namespace of its own): one stderr line says speech is unavailable, and the game
+# plays on.
 # Usage: test_speech.sh GAME_DIR
 source "$(dirname "$0")/lib.sh"
 
@@ -18,7 +22,20 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$HOME"
 unset PULSE_SERVER SPEECHD_ADDRESS
 SERVICE_PIDS=()
-stop_services() { for pid in "${SERVICE_PIDS[@]}"; do kill "$pid" 2>/dev/null; done; }
+# The speech-dispatcher a game started for itself, from the pid file it keeps.
+SPEECHD_DIR=$XDG_RUNTIME_DIR/speech-dispatcher
+spawned_pid() { cat "$SPEECHD_DIR/pid/speech-dispatcher.pid" 2>/dev/null; }
+# A file where speech-dispatcher's folder should be: no client reaches a service, and none can
+# start (the test runs as root too, which no folder's mode keeps out).
+block_speechd() { mv "$SPEECHD_DIR" "$SPEECHD_DIR.away" && : >"$SPEECHD_DIR"; }
+unblock_speechd() { [ -d "$SPEECHD_DIR.away" ] && rm -f "$SPEECHD_DIR" && mv "$SPEECHD_DIR.away" "$SPEECHD_DIR"; }
+stop_services() {
+  unblock_speechd 2>/dev/null
+  local spawned
+  spawned=$(spawned_pid)
+  [ -n "$spawned" ] && kill "$spawned" 2>/dev/null
+  for pid in "${SERVICE_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+}
 trap stop_services EXIT
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
@@ -33,12 +50,25 @@ parec -d heard.monitor --raw --format=s16le --rate=$RATE --channels=1 --latency-
 SERVICE_PIDS+=($!)
 
 # speech-dispatcher with its espeak-ng voice, started and heard once before the game, so that
-# its slow first start is not the game's.
-mkdir -p "$WORK/speechd-logs"
-speech-dispatcher -s -t 0 -l 3 -L "$WORK/speechd-logs" >"$WORK/speechd.out" 2>&1 &
-SERVICE_PIDS+=($!)
-for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ] && break; sleep 0.1; done
-timeout 60 spd-say -w -o espeak-ng "ready" || fail "speech-dispatcher does not speak"
+# its slow first start is not the game's. Its log keeps each command a client sends.
+SPEECHD_LOG=$WORK/speechd-logs/speech-dispatcher.log
+start_speechd() {
+  mkdir -p "$WORK/speechd-logs"
+  speech-dispatcher -s -t 0 -l 5 -L "$WORK/speechd-logs" >>"$WORK/speechd.out" 2>&1 &
+  SPEECHD_PID=$!
+  SERVICE_PIDS+=($SPEECHD_PID)
+  for _ in $(seq 300); do [ -S "$SPEECHD_DIR/speechd.sock" ] && break; sleep 0.1; done
+  timeout 60 spd-say -w -o espeak-ng "ready" || fail "speech-dispatcher does not speak"
+}
+start_speechd
+
+# Ends a speech-dispatcher and waits until it has.
+stop_speechd() {  # PID
+  [ -n "$1" ] || fail "no speech-dispatcher to stop"
+  kill "$1" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  fail "speech-dispatcher $1 did not end"
+}
 
 # The recording's size, in bytes, as it stands now.
 heard_size() { sleep 0.3; stat -c %s "$WORK/heard.raw"; }
@@ -111,6 +141,70 @@ level=$(level_after_key v 3)
 echo "   V: loudest $level"
 louder "$level" $HEARD || fail "\"speech on.\" was not heard (loudest $level)"
 close_game
+grep -q "SET SELF LANGUAGE cs" "$SPEECHD_LOG" && fail "the English game asked speech-dispatcher for Czech"
+
+step "speech-dispatcher killed mid-game: the next text starts a new one, and is heard"
+new_game_folder
+save_file sawWarning=1 health=100 debt=100000 cash=50 currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
+python3 "$E2E_DIR/vlm.py" write "$WORK/game/settings.vlm" speech=1
+: >"$WORK/game.log"
+start_game
+click 60 180   # Play: the casino
+wait_quiet
+stop_speechd "$SPEECHD_PID"
+level=$(level_after_key Tab 15)
+echo "   Tab after the kill: loudest $level"
+louder "$level" $HEARD || fail "Tab after speech-dispatcher was killed was not heard (loudest $level)"
+[ -n "$(spawned_pid)" ] || fail "no new speech-dispatcher was started"
+grep -q "speech is unavailable" "$WORK/game.log" && fail "speech was given up: $(cat "$WORK/game.log")"
+
+step "killed again where none can start: said once, speech off for the run, the setting kept"
+wait_quiet
+stop_speechd "$(spawned_pid)"
+block_speechd   # neither a connection nor a new service gets in
+key Tab
+sleep 3
+key Tab
+sleep 1
+lines=$(grep -c "speech is unavailable (speech-dispatcher stopped answering)" "$WORK/game.log")
+[ "$lines" = 1 ] || fail "expected one stderr line saying speech stopped, found $lines: $(cat "$WORK/game.log")"
+[ "$(python3 "$E2E_DIR/vlm.py" get "$WORK/game/settings.vlm" speech)" = 1 ] ||
+  fail "the settings file no longer keeps speech on"
+click 52 732     # the map
+click 855 605    # home
+quick_save
+expect_saved currentlocation 3 "after travelling home with speech gone"
+close_game
+
+step "the first V with no service to answer: not available, and nothing kept"
+new_game_folder
+save_file sawWarning=1 health=100 debt=100000 cash=50 currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
+: >"$WORK/game.log"
+start_game
+click 60 180   # Play: the casino
+key v
+sleep 3
+grep -q "speech is unavailable (speech-dispatcher cannot be reached)" "$WORK/game.log" ||
+  fail "the game did not find that no speech service answers: $(cat "$WORK/game.log")"
+[ "$(python3 "$E2E_DIR/vlm.py" get "$WORK/game/settings.vlm" speech 2>/dev/null)" = 1 ] &&
+  fail "speech was turned on and kept with no service to answer"
+close_game
+unblock_speechd
+
+step "the game in Czech asks speech-dispatcher for Czech"
+rm -f "$SPEECHD_DIR/speechd.sock" "$SPEECHD_DIR/pid/speech-dispatcher.pid"   # left by the killed ones
+start_speechd
+new_game_folder
+save_file sawWarning=1 health=100 debt=100000 cash=50 currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
+python3 "$E2E_DIR/vlm.py" write "$WORK/game/settings.vlm" speech=1
+LANG=cs_CZ.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= start_game
+click 60 180   # Play: the casino
+wait_quiet
+grep -q "SET SELF LANGUAGE cs" "$SPEECHD_LOG" || fail "speech-dispatcher was never asked for Czech"
+level=$(level_after_key Tab 3)
+echo "   Tab in Czech: loudest $level"
+louder "$level" $HEARD || fail "Tab in Czech was not heard (loudest $level)"
+close_game
 
 step "without libspeechd: said once on stderr, and the game plays"
 # Hiding the library needs mounts of the test's own; a chroot whose root is no mount point
@@ -122,6 +216,7 @@ fi
 new_game_folder
 save_file sawWarning=1 health=100 debt=100000 cash=50 currentlocation=6 inv_count=0 loc_count=0 fullscreen=0
 python3 "$E2E_DIR/vlm.py" write "$WORK/game/settings.vlm" speech=1
+: >"$WORK/game.log"
 LIBRARY=$(readlink -f /usr/lib/x86_64-linux-gnu/libspeechd.so.2)
 (cd "$WORK/game" && exec unshare -m sh -c 'mount --bind /dev/null "$1" && exec ./indebt' sh "$LIBRARY" \
   >>"$WORK/game.log" 2>&1) &

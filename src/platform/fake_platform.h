@@ -89,6 +89,8 @@ float HeardLevel();  // what reaches the speakers: the master volume, or 0 out o
 // order, until ClearSpoken.
 void SetSpeechAvailable(bool available);
 const std::vector<std::string>& Spoken();
+// The speech language each of Spoken() was said in ("" where none was set before it).
+const std::vector<std::string>& SpokenLanguages();
 void ClearSpoken();
 
 // Records. Draws hold the current (or last finished) frame only; audio and loads accumulate

@@ -1,7 +1,8 @@
-// The built-in pixel font: printable ASCII, proportional, 10 rows at size 10. Row 0 stays empty
-// above the capitals, rows 1-7 hold capitals and digits (lower case from row 3), rows 8-9 the
-// descenders. A glyph is as wide as its ink plus one blank column; the caller adds the spacing
-// between letters.
+// The built-in pixel font: printable ASCII and the letters of Czech, proportional, 10 rows at
+// size 10. Row 0 stays empty above the capitals but for their accents, rows 1-7 hold capitals
+// and digits (lower case from row 3, its accents in rows 0-1), rows 8-9 the descenders. A glyph
+// is as wide as its ink plus one blank column; the caller adds the spacing between letters.
+// Texts are UTF-8.
 #include "platform_internal.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // Each glyph: its 10 rows, top first, separated by spaces; '#' is ink. All rows of a glyph are
 // as long as the glyph is wide.
 struct GlyphDrawing {
-    char c;
+    char32_t c;
     const char* rows;
 };
 
@@ -109,24 +110,60 @@ constexpr GlyphDrawing GLYPH_DRAWINGS[] = {
     {'|', ". # # # # # # # # ."},
     {'}', "... #.. .#. .#. ..# .#. .#. #.. ... ..."},
     {'~', ".... .... .... .#.# #.#. .... .... .... .... ...."},
+    // Czech: the lower case letters with their accents in rows 0-1 over a blank row 2, the
+    // capitals with theirs in row 0. A háček over a capital meets its top in a point.
+    {U'á', "..#. .#.. .... .##. ...# .### #..# .### .... ...."},
+    {U'č', "#..# .##. .... .### #... #... #... .### .... ...."},
+    {U'ď', "...... ...#.# ...#.# .###.. #..#.. #..#.. #..#.. .###.. ...... ......"},
+    {U'é', "..#. .#.. .... .##. #..# #### #... .### .... ...."},
+    {U'ě', "#..# .##. .... .##. #..# #### #... .### .... ...."},
+    {U'í', ".# #. .. #. #. #. #. #. .. .."},
+    {U'ň', "#..# .##. .... ###. #..# #..# #..# #..# .... ...."},
+    {U'ó', "..#. .#.. .... .##. #..# #..# #..# .##. .... ...."},
+    {U'ř', "#..# .##. .... #.## ##.. #... #... #... .... ...."},
+    {U'š', "#..# .##. .... .### #... .##. ...# ###. .... ...."},
+    {U'ť', ".... ...# .#.# ###. .#.. .#.. .#.. ..#. .... ...."},
+    {U'ú', "..#. .#.. .... #..# #..# #..# #..# .### .... ...."},
+    {U'ů', ".##. .##. .... #..# #..# #..# #..# .### .... ...."},
+    {U'ý', "..#. .#.. .... #..# #..# #..# #..# .### ...# .##."},
+    {U'ž', "#..# .##. .... #### ...# .##. #... #### .... ...."},
+    {U'Á', "...#. .###. #...# #...# ##### #...# #...# #...# ..... ....."},
+    {U'Č', ".#.#. .###. #...# #.... #.... #.... #...# .###. ..... ....."},
+    {U'Ď', ".#.#. ####. #...# #...# #...# #...# #...# ####. ..... ....."},
+    {U'É', "...#. ##### #.... #.... ####. #.... #.... ##### ..... ....."},
+    {U'Ě', ".#.#. ##### #.... #.... ####. #.... #.... ##### ..... ....."},
+    {U'Í', "..# ### .#. .#. .#. .#. .#. ### ... ..."},
+    {U'Ň', ".#.#. #...# #...# ##..# #.#.# #..## #...# #...# ..... ....."},
+    {U'Ó', "...#. .###. #...# #...# #...# #...# #...# .###. ..... ....."},
+    {U'Ř', ".#.#. ####. #...# #...# ####. #.#.. #..#. #...# ..... ....."},
+    {U'Š', ".#.#. .###. #...# #.... .###. ....# #...# .###. ..... ....."},
+    {U'Ť', ".#.#. ##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..... ....."},
+    {U'Ú', "...#. #...# #...# #...# #...# #...# #...# .###. ..... ....."},
+    {U'Ů', "..#.. #...# #...# #...# #...# #...# #...# .###. ..... ....."},
+    {U'Ý', "...#. #...# #...# .#.#. ..#.. ..#.. ..#.. ..#.. ..... ....."},
+    {U'Ž', ".#.#. ##### ....# ...#. ..#.. .#... #.... ##### ..... ....."},
 };
 
 constexpr int FIRST_CHAR = 32;
+constexpr int LAST_CHAR = 126;
+constexpr int ASCII_GLYPHS = LAST_CHAR - FIRST_CHAR + 1;
+static_assert(sizeof(GLYPH_DRAWINGS) / sizeof(GLYPH_DRAWINGS[0]) == FONT_GLYPH_COUNT);
 
 // Every glyph carries one blank column on its right, so that letters still stand apart when
 // text is drawn with a spacing below one pixel per glyph pixel (the status display, labels).
 constexpr int GLYPH_GAP = 1;
-constexpr int LAST_CHAR = 126;
 
 struct GlyphTable {
-    FontGlyph glyphs[LAST_CHAR - FIRST_CHAR + 1];
+    FontGlyph glyphs[FONT_GLYPH_COUNT];
 };
 
-// Turns the drawings into bit rows once.
+// Turns the drawings into bit rows once, in the order they are drawn above: printable ASCII
+// first, by its code, then the rest.
 GlyphTable BuildGlyphTable() {
     GlyphTable table{};
-    for (const GlyphDrawing& drawing : GLYPH_DRAWINGS) {
-        FontGlyph& glyph = table.glyphs[drawing.c - FIRST_CHAR];
+    for (int index = 0; index < FONT_GLYPH_COUNT; ++index) {
+        const GlyphDrawing& drawing = GLYPH_DRAWINGS[index];
+        FontGlyph& glyph = table.glyphs[index];
         int row = 0;
         int col = 0;
         for (const char* p = drawing.rows; *p != '\0'; ++p) {
@@ -145,10 +182,57 @@ GlyphTable BuildGlyphTable() {
     return table;
 }
 
+// The drawing of a character beyond ASCII, or -1.
+int OtherGlyphIndex(char32_t c) {
+    for (int index = ASCII_GLYPHS; index < FONT_GLYPH_COUNT; ++index)
+        if (GLYPH_DRAWINGS[index].c == c) return index;
+    return -1;
+}
+
 }  // namespace
 
-const FontGlyph& GetFontGlyph(unsigned char c) {
+bool HasFontGlyph(char32_t c) { return (c >= FIRST_CHAR && c <= LAST_CHAR) || OtherGlyphIndex(c) >= 0; }
+
+int FontGlyphIndex(char32_t c) {
+    if (c >= FIRST_CHAR && c <= LAST_CHAR) return static_cast<int>(c) - FIRST_CHAR;
+    const int other = OtherGlyphIndex(c);
+    return other >= 0 ? other : '?' - FIRST_CHAR;
+}
+
+const FontGlyph& FontGlyphAt(int index) {
     static const GlyphTable table = BuildGlyphTable();
-    if (c < FIRST_CHAR || c > LAST_CHAR) c = '?';
-    return table.glyphs[c - FIRST_CHAR];
+    return table.glyphs[index];
+}
+
+const FontGlyph& GetFontGlyph(char32_t c) { return FontGlyphAt(FontGlyphIndex(c)); }
+
+char32_t NextTextChar(std::string_view text, size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
+    if (length == 1) {
+        ++at;
+        return lead;
+    }
+    // The smallest character each length may carry: a longer form of a shorter one is no
+    // character.
+    constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (length > 1 && at + static_cast<size_t>(length) <= text.size()) {
+        char32_t c = lead & (0x7Fu >> length);
+        int i = 1;
+        for (; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
+            if ((next & 0xC0) != 0x80) break;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        if (i == length && c >= SMALLEST[length] && c <= 0x10FFFF) {
+            at += static_cast<size_t>(length);
+            return c;
+        }
+    }
+    ++at;
+    return NOT_A_CHARACTER;
 }

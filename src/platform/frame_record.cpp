@@ -206,13 +206,14 @@ static PixelRect TextBox(const FrameRecord& frame, const FrameCommand& command) 
     bool any = false;
     float right = 0.0f;
     float bottom = 0.0f;
-    for (const char byte : CommandText(frame, command)) {
-        if (byte == '\n') {
+    const std::string_view text = CommandText(frame, command);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t ch = NextTextChar(text, at);
+        if (ch == '\n') {
             x = 0.0f;
             y += lineHeight;
             continue;
         }
-        const auto ch = static_cast<unsigned char>(byte);
         const FontGlyph& glyph = GetFontGlyph(ch);
         if (ch != ' ') {
             right = any ? std::max(right, x + glyph.width * scale) : x + glyph.width * scale;

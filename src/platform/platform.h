@@ -253,8 +253,11 @@ const char* SystemLanguages();
 // Speech, in the voice, rate and language the player chose for their desktop or browser
 // ---------------------------------------------------------------------------------------------
 
-bool IsSpeechAvailable();      // the machine has a speech service the game can reach
+bool IsSpeechAvailable();      // the machine has a speech service the game can reach, and it answers
 void Speak(const char* text);  // says text aloud, cutting off what is still being said; returns at once
+// The language of what is said from now on, "en" or "cs": a voice of that language where the
+// machine has one, its default voice otherwise.
+void SetSpeechLanguage(const char* language);
 
 // ---------------------------------------------------------------------------------------------
 // Buttons

@@ -109,16 +109,18 @@ float MeasureTextSpacing(const char* text, float fontSize, float spacing) {
     float widest = 0.0f;
     float lineWidth = 0.0f;
     int lineChars = 0;
-    for (const char* p = text;; ++p) {
-        if (*p == '\n' || *p == '\0') {
+    const std::string_view all(text);
+    for (size_t at = 0;;) {
+        if (at == all.size() || all[at] == '\n') {
             const float width = lineWidth * scale + (lineChars > 0 ? (lineChars - 1) * spacing : 0.0f);
             if (width > widest) widest = width;
             lineWidth = 0.0f;
             lineChars = 0;
-            if (*p == '\0') break;
+            if (at == all.size()) break;
+            ++at;
             continue;
         }
-        lineWidth += static_cast<float>(GetFontGlyph(static_cast<unsigned char>(*p)).width);
+        lineWidth += static_cast<float>(GetFontGlyph(NextTextChar(all, at)).width);
         ++lineChars;
     }
     return widest;

@@ -77,6 +77,8 @@ struct FakeState {
     bool speechAvailable = true;
     std::string systemLanguages;
     std::vector<std::string> spoken;
+    std::vector<std::string> spokenLanguages;
+    std::string speechLanguage;
     unsigned int flags = 0;
     bool fullscreen = false;
     int exitKey = KEY_ESCAPE;
@@ -197,7 +199,11 @@ int MessageBoxCount() { return state.messageBoxCount; }
 void SetSpeechAvailable(bool available) { state.speechAvailable = available; }
 void SetSystemLanguages(const std::string& languages) { state.systemLanguages = languages; }
 const std::vector<std::string>& Spoken() { return state.spoken; }
-void ClearSpoken() { state.spoken.clear(); }
+const std::vector<std::string>& SpokenLanguages() { return state.spokenLanguages; }
+void ClearSpoken() {
+    state.spoken.clear();
+    state.spokenLanguages.clear();
+}
 std::string MessageBoxCaption() { return state.messageBoxCaption; }
 std::string MessageBoxText() { return state.messageBoxText; }
 
@@ -513,8 +519,12 @@ bool IsMusicStreamPlaying(Music music) {
 bool IsSpeechAvailable() { return state.speechAvailable; }
 
 void Speak(const char* text) {
-    if (state.speechAvailable) state.spoken.emplace_back(text);
+    if (!state.speechAvailable) return;
+    state.spoken.emplace_back(text);
+    state.spokenLanguages.push_back(state.speechLanguage);
 }
+
+void SetSpeechLanguage(const char* language) { state.speechLanguage = language; }
 
 bool IsAssetReady(Texture2D texture) { return !IsArriving(texture.id); }
 bool IsAssetReady(Sound sound) { return !IsArriving(sound.id); }

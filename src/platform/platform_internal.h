@@ -2,6 +2,8 @@
 // the button logic. Game code never includes this.
 #pragma once
 
+#include <string_view>
+
 #include "platform.h"
 
 // One glyph of the built-in font: up to 10 rows of up to 8 pixels, bit 0 the leftmost pixel.
@@ -13,8 +15,22 @@ struct FontGlyph {
 inline constexpr int FONT_BASE_SIZE = 10;
 inline constexpr int FONT_LINE_GAP = 2;  // extra pixels between lines at size 10
 
-// The glyph of a byte; anything outside 32..126 draws as '?'.
-const FontGlyph& GetFontGlyph(unsigned char c);
+// The font's glyphs: printable ASCII (32..126, in that order) and the letters of Czech.
+inline constexpr int FONT_GLYPH_COUNT = 95 + 30;
+
+// The glyph of a character (a Unicode code point); one the font has no drawing of draws as '?'.
+const FontGlyph& GetFontGlyph(char32_t c);
+// Whether the font has a drawing of the character's own.
+bool HasFontGlyph(char32_t c);
+// The glyph's place in the font, 0 to FONT_GLYPH_COUNT - 1 (a cell in a texture of them all).
+int FontGlyphIndex(char32_t c);
+const FontGlyph& FontGlyphAt(int index);
+
+// What a byte that starts no UTF-8 character reads as (and so draws as '?').
+inline constexpr char32_t NOT_A_CHARACTER = 0xFFFD;
+// The character of UTF-8 text that starts at byte `at`, moving `at` past it. A byte that starts
+// no valid character is read alone, as NOT_A_CHARACTER. ASCII is one byte, one character.
+char32_t NextTextChar(std::string_view text, size_t& at);
 
 // Width of the widest line of text at this size and spacing between characters.
 float MeasureTextSpacing(const char* text, float fontSize, float spacing);

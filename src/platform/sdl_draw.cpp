@@ -18,8 +18,6 @@
 // State
 // ---------------------------------------------------------------------------------------------
 
-static constexpr int FONT_FIRST_CHAR = 32;
-static constexpr int FONT_LAST_CHAR = 126;
 static constexpr int FONT_CELL_WIDTH = 8;  // one atlas cell per glyph, as wide as a glyph row
 
 static SDL_Texture* fontAtlas = nullptr;
@@ -36,20 +34,18 @@ static Camera2D camera2D = {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f, 1.0f};
 
 // The built-in font as one white texture, a cell per glyph; text tints it.
 void SdlBuildFontAtlas() {
-    const int glyphs = FONT_LAST_CHAR - FONT_FIRST_CHAR + 1;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, glyphs * FONT_CELL_WIDTH, FONT_BASE_SIZE, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, FONT_GLYPH_COUNT * FONT_CELL_WIDTH,
+                                                          FONT_BASE_SIZE, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, 0);
     auto* pixels = static_cast<Uint32*>(surface->pixels);
     const int stride = surface->pitch / 4;
     const Uint32 ink = SDL_MapRGBA(surface->format, 255, 255, 255, 255);
-    for (int c = FONT_FIRST_CHAR; c <= FONT_LAST_CHAR; ++c) {
-        const FontGlyph& glyph = GetFontGlyph(static_cast<unsigned char>(c));
+    for (int cell = 0; cell < FONT_GLYPH_COUNT; ++cell) {
+        const FontGlyph& glyph = FontGlyphAt(cell);
         for (int row = 0; row < FONT_BASE_SIZE; ++row) {
             for (int col = 0; col < FONT_CELL_WIDTH; ++col) {
-                if (glyph.rows[row] & (1u << col))
-                    pixels[row * stride + (c - FONT_FIRST_CHAR) * FONT_CELL_WIDTH + col] = ink;
+                if (glyph.rows[row] & (1u << col)) pixels[row * stride + cell * FONT_CELL_WIDTH + col] = ink;
             }
         }
     }
@@ -245,19 +241,19 @@ static void RenderText(const FrameRecord& frame, const FrameCommand& command, co
     SDL_SetTextureAlphaMod(fontAtlas, command.a);
     float x = 0.0f;
     float y = 0.0f;
-    for (const char byte : CommandText(frame, command)) {
-        if (byte == '\n') {
+    const std::string_view text = CommandText(frame, command);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t ch = NextTextChar(text, at);
+        if (ch == '\n') {
             x = 0.0f;
             y += lineHeight;
             continue;
         }
-        unsigned char ch = static_cast<unsigned char>(byte);
-        if (ch < FONT_FIRST_CHAR || ch > FONT_LAST_CHAR) ch = '?';
         const FontGlyph& glyph = GetFontGlyph(ch);
         if (ch != ' ') {
             const float localX = x - command.sourceX;
             const float localY = y - command.sourceY;
-            const SDL_Rect src{(ch - FONT_FIRST_CHAR) * FONT_CELL_WIDTH, 0, glyph.width, FONT_BASE_SIZE};
+            const SDL_Rect src{FontGlyphIndex(ch) * FONT_CELL_WIDTH, 0, glyph.width, FONT_BASE_SIZE};
             const SDL_FRect dst{command.x + localX * c - localY * s, command.y + localX * s + localY * c,
                                 glyph.width * scale, FONT_BASE_SIZE * scale};
             const SDL_FPoint corner{0.0f, 0.0f};

@@ -27,6 +27,7 @@ static std::string waiting;  // the last frame's, said with this frame's
 static std::string saidScreen;
 static std::string saidStatus;
 static std::string saidLabel;
+static std::string speechLanguage;  // the language the platform was last told to speak in
 
 // Each line becomes a sentence of its own, so that the voice pauses where the screen breaks
 // a line, and pieces said one after another never run together.
@@ -70,6 +71,16 @@ static void ForgetWhatWasSaid() {
     saidLabel.clear();
 }
 
+// Said aloud in the game's language: a change of it is passed on before the next text.
+static void SayAloud(const char* text) {
+    const char* language = LanguageCode();
+    if (speechLanguage != language) {
+        speechLanguage = language;
+        SetSpeechLanguage(language);
+    }
+    Speak(text);
+}
+
 void ToggleSpeech() {
     // Turning it on where there is no speech service only says so.
     if (!speechOn && !IsSpeechAvailable()) {
@@ -87,7 +98,7 @@ void ToggleSpeech() {
     PushNotification(Tr(SPEECH_OFF_TEXT));
     frameTexts.clear();
     waiting.clear();
-    Speak(Tr(SPEECH_OFF_TEXT));
+    SayAloud(Tr(SPEECH_OFF_TEXT));
 }
 
 void HandleSpeechKey() {
@@ -110,6 +121,14 @@ bool SpokenButton(Rectangle bounds, const char* text) {
 }
 
 void SpeakFrame() {
+    // A speech service that stopped answering is said once, and speech is off for this run;
+    // the setting stays as the player left it, for a run where the service is back.
+    if (speechOn && !IsSpeechAvailable()) {
+        speechOn = false;
+        waiting.clear();
+        PushNotification(Tr(SPEECH_UNAVAILABLE_TEXT));
+    }
+
     // A new screen: its name, and then the thing under the pointer counts as newly arrived on.
     std::string said = std::move(frameTexts);
     const bool arrived = frameScreen != saidScreen;
@@ -145,7 +164,7 @@ void SpeakFrame() {
         return;
     }
     if (!said.empty()) waiting += ' ' + said;
-    Speak(waiting.c_str());
+    SayAloud(waiting.c_str());
     waiting.clear();
 }
 
@@ -156,5 +175,6 @@ void ResetSpeech() {
     frameStatus = nullptr;
     frameLabel.clear();
     waiting.clear();
+    speechLanguage.clear();
     ForgetWhatWasSaid();
 }

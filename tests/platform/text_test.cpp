@@ -1,6 +1,11 @@
 // The built-in font and text measuring: what the hover labels and button captions are sized by.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "platform/platform_internal.h"
 
 namespace {
@@ -28,10 +33,10 @@ TEST(FontTest, EveryPrintableGlyphIsDrawnWithinItsWidth) {
     }
 }
 
-TEST(FontTest, CharactersOutsidePrintableAsciiDrawAsQuestionMark) {
+TEST(FontTest, CharactersOutsideTheFontDrawAsQuestionMark) {
     const FontGlyph* question = &GetFontGlyph('?');
-    for (int c : {0, 9, 31, 127, 128, 200, 255})
-        EXPECT_EQ(&GetFontGlyph(static_cast<unsigned char>(c)), question) << c;
+    for (char32_t c : {0, 9, 31, 127, 128, 200, 255, 0xe4, 0x0141, 0x20ac, 0xfffd, 0x1f600})
+        EXPECT_EQ(&GetFontGlyph(c), question) << static_cast<unsigned>(c);
     EXPECT_NE(&GetFontGlyph('A'), question);
 }
 
@@ -44,6 +49,149 @@ TEST(FontTest, CapitalsStandOnTheSameBaseline) {
         EXPECT_NE(glyph.rows[7], 0) << c;
         EXPECT_EQ(glyph.rows[8] | glyph.rows[9], 0) << c;
     }
+}
+
+// The letters of Czech, each the plain letter with its accent: the capitals' accents in the row
+// above them, the rest of the capital as the plain one; the lower case ones' in the two rows
+// over a blank row, the letter itself from the row of its x-height down as the plain one.
+TEST(FontTest, CzechLettersAreThePlainLetterWithItsAccentAbove) {
+    const std::string lower = "áčďéěíňóřšťúůýž";
+    const std::string plainLower = "acdeeinorstuuyz";
+    const std::string upper = "ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ";
+    size_t at = 0;
+    size_t upperAt = 0;
+    for (const char plain : plainLower) {
+        const char32_t small = NextTextChar(lower, at);
+        const char32_t capital = NextTextChar(upper, upperAt);
+        const char plainCapital = static_cast<char>(plain - 'a' + 'A');
+        SCOPED_TRACE(std::string(1, plain));
+        ASSERT_TRUE(HasFontGlyph(small));
+        ASSERT_TRUE(HasFontGlyph(capital));
+
+        const FontGlyph& capitalGlyph = GetFontGlyph(capital);
+        const FontGlyph& plainCapitalGlyph = GetFontGlyph(static_cast<unsigned char>(plainCapital));
+        EXPECT_EQ(capitalGlyph.width, plainCapitalGlyph.width);
+        EXPECT_NE(capitalGlyph.rows[0], 0);
+        EXPECT_EQ(capitalGlyph.rows[0] >> capitalGlyph.width, 0);
+        for (int row = 1; row < FONT_BASE_SIZE; ++row)
+            EXPECT_EQ(capitalGlyph.rows[row], plainCapitalGlyph.rows[row]);
+
+        // ď and ť carry theirs beside their stem, which rises above the x-height.
+        const FontGlyph& smallGlyph = GetFontGlyph(small);
+        const FontGlyph& plainGlyph = GetFontGlyph(static_cast<unsigned char>(plain));
+        EXPECT_LE(smallGlyph.width, 7);
+        for (int row = 0; row < FONT_BASE_SIZE; ++row) EXPECT_EQ(smallGlyph.rows[row] >> smallGlyph.width, 0);
+        for (int row = 3; row < FONT_BASE_SIZE; ++row) EXPECT_EQ(smallGlyph.rows[row], plainGlyph.rows[row]);
+        if (plain == 'd' || plain == 't') {
+            EXPECT_NE(smallGlyph.rows[1] & ~plainGlyph.rows[1], 0);
+        } else {
+            EXPECT_NE(smallGlyph.rows[0] | smallGlyph.rows[1], 0);
+            EXPECT_EQ(smallGlyph.rows[2], 0);
+        }
+    }
+    EXPECT_EQ(at, lower.size());
+}
+
+// The texts of the Czech catalogue, or nothing where there is none yet.
+std::vector<std::string> CzechTranslations() {
+    std::ifstream file(CZECH_CATALOGUE);
+    std::vector<std::string> texts;
+    std::string line;
+    std::string msgid;
+    std::string* reading = nullptr;
+    std::string msgstr;
+    const auto finish = [&] {
+        if (!msgid.empty() && !msgstr.empty()) texts.push_back(msgstr);
+        msgid.clear();
+        msgstr.clear();
+        reading = nullptr;
+    };
+    while (std::getline(file, line)) {
+        const size_t quote = line.find('"');
+        if (line.rfind("msgid ", 0) == 0) {
+            finish();
+            reading = &msgid;
+        } else if (line.rfind("msgstr", 0) == 0) {
+            reading = &msgstr;
+        } else if (line.rfind("msgctxt", 0) == 0 || line.rfind("msgid_plural", 0) == 0) {
+            reading = nullptr;
+        } else if (line.empty() || line[0] != '"') {
+            continue;
+        }
+        if (reading == nullptr || quote == std::string::npos) continue;
+        const size_t end = line.rfind('"');
+        for (size_t i = quote + 1; i < end; ++i) {
+            char c = line[i];
+            if (c == '\\' && i + 1 < end) {
+                c = line[++i];
+                if (c == 'n') c = '\n';
+                if (c == 't') c = '\t';
+            }
+            reading->push_back(c);
+        }
+    }
+    finish();
+    return texts;
+}
+
+// Every character the Czech catalogue uses, and every letter Czech has, is drawn by a glyph of
+// its own, and a text of them measures by those glyphs: none falls back to '?'.
+TEST(FontTest, EveryCharacterOfTheCzechTextsHasAGlyph) {
+    std::vector<std::string> texts = CzechTranslations();
+    if (texts.empty()) std::cout << "no catalogue at " << CZECH_CATALOGUE << ": Czech's own letters only\n";
+    texts.push_back("áčďéěíňóřšťúůýž ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
+    std::string ascii;
+    for (char c = 32; c < 127; ++c) ascii += c;
+    texts.push_back(ascii);
+    for (const std::string& text : texts) {
+        float glyphWidths = 0.0f;
+        int characters = 0;
+        for (size_t at = 0; at < text.size();) {
+            const size_t start = at;
+            const char32_t c = NextTextChar(text, at);
+            if (c == '\n') continue;
+            EXPECT_TRUE(HasFontGlyph(c))
+                << "no glyph for \"" << text.substr(start, at - start) << "\" (U+" << std::hex
+                << static_cast<unsigned>(c) << std::dec << ") in \"" << text << '"';
+            glyphWidths += static_cast<float>(GetFontGlyph(c).width);
+            ++characters;
+        }
+        if (text.find('\n') == std::string::npos) {
+            EXPECT_FLOAT_EQ(MeasureTextSpacing(text.c_str(), 10.0f, 1.0f), glyphWidths + characters - 1)
+                << text;
+        }
+    }
+}
+
+// UTF-8 read character by character: ASCII byte by byte, a broken or overlong sequence one
+// byte at a time as a character that is none.
+TEST(FontTest, TextIsReadAsUtf8) {
+    struct Case {
+        const char* text;
+        std::vector<unsigned> characters;
+    };
+    const Case cases[] = {
+        {"Ab ~", {'A', 'b', ' ', '~'}},
+        {"Dluh ř\n", {'D', 'l', 'u', 'h', ' ', U'ř', '\n'}},
+        {"\xc5\x99\xc3\x81", {U'ř', U'Á'}},
+        {"\xe2\x82\xac$", {0x20ac, '$'}},
+        {"\xf0\x9f\x98\x80", {0x1f600}},
+        {"\xc5", {NOT_A_CHARACTER}},
+        {"\xc5"
+         "A",
+         {NOT_A_CHARACTER, 'A'}},
+        {"\x99x", {NOT_A_CHARACTER, 'x'}},
+        {"\xc0\xaf", {NOT_A_CHARACTER, NOT_A_CHARACTER}},
+        {"\xff", {NOT_A_CHARACTER}},
+    };
+    for (const Case& test : cases) {
+        const std::string_view text(test.text);
+        std::vector<unsigned> read;
+        for (size_t at = 0; at < text.size();) read.push_back(NextTextChar(text, at));
+        EXPECT_EQ(read, test.characters) << test.text;
+    }
+    // A Czech letter measures as its glyph, one character between spacings.
+    EXPECT_EQ(MeasureText("Ař", 20), 2 * (Width('A') + GetFontGlyph(U'ř').width) + 2);
 }
 
 struct MeasureCase {

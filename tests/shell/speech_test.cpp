@@ -12,6 +12,7 @@
 #include "platform/platform_internal.h"
 #include "shell/game.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
 #include "shell/warning.h"
@@ -335,6 +336,58 @@ TEST_F(SpeechTest, AMachineWithoutSpeechSaysSoAndStaysSilent) {
     fake::Click(WORK_DOOR.x, WORK_DOOR.y);
     Frame(2);
     EXPECT_EQ(activeMiniGame, WORK_SHIFT);
+}
+
+// A speech service that stops answering mid-game (the platform gave up on it after trying a
+// new connection): the next frame says so in the log, once, and speech is off for the run
+// while the setting keeps it on for the next. V then only says it is not there.
+TEST_F(SpeechTest, ASpeechServiceThatStopsIsSaidAndSpeechIsOffForTheRun) {
+    SpeechKeptOn();
+    Start();
+    At(WORK);
+    fake::SetMouse(NOTHING.x, NOTHING.y);
+    Frame(3);
+    ASSERT_TRUE(speechOn);
+    ASSERT_FALSE(Heard().empty());
+
+    fake::SetSpeechAvailable(false);
+    PushNotification("quick saved!");
+    Frame(3);
+    EXPECT_FALSE(speechOn);
+    ASSERT_GE(notifications.size(), 2u);
+    EXPECT_EQ(notifications[0], "speech is not available.");
+    EXPECT_EQ(notifications[1], "quick saved!");
+    Frame(3);
+    EXPECT_EQ(notifications[0], "speech is not available.");
+    EXPECT_EQ(StoreGet("speech", "", SETTINGS_FILE_NAME), "1");
+
+    fake::TapKey(KEY_V);
+    Frame(3);
+    EXPECT_FALSE(speechOn);
+    EXPECT_EQ(notifications[0], "speech is not available.");
+    EXPECT_EQ(notifications[1], "speech is not available.");
+    EXPECT_EQ(StoreGet("speech", "", SETTINGS_FILE_NAME), "1");
+
+    // The service back (a later run): speech as the setting left it.
+    fake::SetSpeechAvailable(true);
+    ResetSpeech();
+    LoadSoundSettings();
+    EXPECT_TRUE(speechOn);
+}
+
+// Everything is said in the game's language, passed to the speech service before the first
+// text, the "speech off." included.
+TEST_F(SpeechTest, SpeechIsSaidInTheGamesLanguage) {
+    SpeechKeptOn();
+    Start();
+    At(WORK);
+    fake::SetMouse(WORK_DOOR.x, WORK_DOOR.y);
+    Frame(3);
+    fake::TapKey(KEY_V);
+    Frame(3);
+    ASSERT_GE(fake::Spoken().size(), 2u);
+    EXPECT_EQ(fake::Spoken().back(), "speech off.");
+    EXPECT_EQ(fake::SpokenLanguages(), Said(fake::Spoken().size(), LanguageCode()));
 }
 
 TEST_F(SpeechTest, EachMiniGameSaysItsGoalAsItOpensAndItsResultAsItCloses) {
