@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ TEST(FontTest, CzechLettersAreThePlainLetterWithItsAccentAbove) {
     EXPECT_EQ(at, lower.size());
 }
 
-// The texts of the Czech catalogue, or nothing where there is none yet.
+// The texts of the Czech catalogue that the game draws, or nothing where there is none yet. The
+// page's own texts (those only of scripts/web) are drawn by the browser's fonts, not ours.
 std::vector<std::string> CzechTranslations() {
     std::ifstream file(CZECH_CATALOGUE);
     std::vector<std::string> texts;
@@ -100,14 +102,27 @@ std::vector<std::string> CzechTranslations() {
     std::string msgid;
     std::string* reading = nullptr;
     std::string msgstr;
+    bool drawnByTheGame = false;
     const auto finish = [&] {
-        if (!msgid.empty() && !msgstr.empty()) texts.push_back(msgstr);
+        if (!msgid.empty() && !msgstr.empty() && drawnByTheGame) texts.push_back(msgstr);
         msgid.clear();
         msgstr.clear();
         reading = nullptr;
     };
     while (std::getline(file, line)) {
         const size_t quote = line.find('"');
+        if (line.rfind("#:", 0) == 0) {
+            // A new entry's places: it is the game's to draw if any lies outside the page.
+            if (reading != nullptr || !msgid.empty()) {
+                finish();
+                drawnByTheGame = false;
+            }
+            std::istringstream places(line.substr(2));
+            std::string place;
+            while (places >> place)
+                if (place.rfind("scripts/web/", 0) != 0) drawnByTheGame = true;
+            continue;
+        }
         if (line.rfind("msgid ", 0) == 0) {
             finish();
             reading = &msgid;
