@@ -109,7 +109,8 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
         const int yesLabel = fake::DrawIndex(DrawKind::TEXT, "Yes");
         ASSERT_GE(yesLabel, 1);
         const Color face = fake::Draws()[yesLabel - 1].color;
-        const Color expected = (c.input == CLICK_YES) ? Color{60, 60, 60, 255} : Color{30, 30, 30, 255};
+        // Lit: the pointer is put on it from the start, and a click leaves it there.
+        const Color expected = Color{60, 60, 60, 255};
         EXPECT_EQ(face.r, expected.r);
         EXPECT_EQ(face.a, expected.a);
 
