@@ -36,6 +36,9 @@ static Vector2 mousePosition = {0.0f, 0.0f};
 static int clickKey = KEY_NULL;
 static bool pointerByGame = false;
 static bool arrowsForMenu = false;
+// Where the system's mouse rested when the game last put its pointer somewhere: a motion
+// reported at that same spot (as a window that opens under the mouse reports) is no move.
+static Vector2 mouseAtPut = {-1.0f, -1.0f};
 static HeldDirections arrowsHeld;
 static HeldDirections padHeld;
 static float heldSeconds = 0.0f;
@@ -340,10 +343,13 @@ void SdlPollInput() {
             case SDL_RENDER_DEVICE_RESET:
                 SdlRedrawNextFrame();
                 break;
-            case SDL_MOUSEMOTION:
-                mousePosition = SdlWindowPointToPicture(event.motion.x, event.motion.y);
+            case SDL_MOUSEMOTION: {
+                const Vector2 at = SdlWindowPointToPicture(event.motion.x, event.motion.y);
+                if (pointerByGame && Vector2Equals(at, mouseAtPut)) break;
+                mousePosition = at;
                 UsePointerByGame(false);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN: {
                 const int index = ButtonFromSdl(event.button.button);
                 mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
@@ -409,7 +415,16 @@ Vector2 GetMousePosition() { return mousePosition; }
 
 void SetClickKey(int key) { clickKey = key; }
 bool IsPointerDrawnByGame() { return pointerByGame; }
-void PutPointerOn(Rectangle rect) { MovePointerTo(FocusClickable(rect)); }
+void PutPointerOn(Rectangle rect) {
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (sdlWindow != nullptr) SDL_GetWindowPosition(sdlWindow, &windowX, &windowY);
+    mouseAtPut = SdlWindowPointToPicture(x - windowX, y - windowY);
+    MovePointerTo(FocusClickable(rect));
+}
 void SetArrowsForMenu(bool forMenu) { arrowsForMenu = forMenu; }
 
 // A pointer that keys or a gamepad put somewhere stays there; the system's is elsewhere.
