@@ -108,13 +108,13 @@ sleep 1
 click "${NO_BUTTON[@]}"
 expect_declined "after No"
 
-# 3b. By keys: Tab lights "Yes", again "No", and Return answers the lit "No"; and Esc.
+# 3b. By keys: "Yes" is lit from the start, Tab lights "No", and Return answers the lit "No";
+# and Esc.
 start_first_game
 sleep 1
 key Tab
-key Tab
 key Return
-expect_declined "after Tab, Tab and Return"
+expect_declined "after Tab and Return"
 start_first_game
 sleep 1
 key Escape

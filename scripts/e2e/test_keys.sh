@@ -1,8 +1,8 @@
 # The game by keyboard alone, in the real window: xdotool sends keys and never a mouse event.
 # Tab walks a screen's clickable things top to bottom, left to right, from the first on a
 # screen just opened; Shift+Tab from the last; Return clicks. The first start, the call, the
-# map, Tommy's job played to its pay, the slot machine, the debt collector, and the win to the
-# credits and "Quit", each step read back from the save file.
+# map, Tommy's job played to its pay, the slot machine (opening it spends the press), the debt
+# collector, and the win to the credits and "Quit", each step read back from the save file.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # Tab N times, then Return.
@@ -58,6 +58,7 @@ step "Tommy's job by a held Return"
 cash=$(cash_now)
 key Tab
 screenshot kult_pointer_on_door >/dev/null || exit 1
+key Return  # opens the job; that press is spent on opening it
 xdotool windowfocus "$WID" 2>/dev/null
 xdotool keydown --window "$WID" Return sleep 2.5 keyup --window "$WID" Return
 sleep 0.3
@@ -67,11 +68,15 @@ after=$(cash_now)
 [ "$after" -ge $((cash + 2)) ] || fail "Tommy's job by keys: cash $after, expected at least a stab paid on $cash"
 echo "   +$((after - cash))"
 
-# --- The casino: the machine opened and spun by one Return, closed by "Close".
+# --- The casino: the machine opened by Return, which leaves the money as it was, spun by the
+# next Return, closed by "Close".
 step "the casino"
 travel 2 6 casino
 cash=$(cash_now)
-tab_click 1  # "Open slots UI": the same press spins
+tab_click 1  # "Open slots UI": the press is spent on opening the machine
+quick_save
+expect_saved cash "$cash" "after opening the slot machine by Tab and Return"
+key Return  # the pointer is on the machine: a spin
 sleep 2.5
 screenshot slots_by_keys >/dev/null || exit 1
 tab_click 2  # the machine, "Close", the map icon

@@ -10,7 +10,7 @@ MARKS="$WORK/marks.txt"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$RAW"
 
 # The menu's buttons (centres) and points of its picture: the yellow rule under its caption,
-# the face of "Resume" beside its label, and of the card's "Back".
+# the face of "Resume" beside its label, lit as the menu opens, and of the card's "Back".
 RESUME=(600 216)
 SOUND=(600 268)
 VOLUME_DOWN=(490 320)
@@ -21,7 +21,7 @@ RESUME_FACE=(474 200)
 CARD_RULE=(600 192)
 CARD_BACK=(1160 730)
 YELLOW="253,249,0"
-FACE="30,30,30"
+LIT_FACE="60,60,60"  # the game's button face with the pointer on it
 
 new_game_folder
 save_file sawWarning=1
@@ -34,7 +34,7 @@ sleep 3
 key Escape
 shot=$(screenshot menu)
 [ "$(pixel "$shot" "${MENU_RULE[@]}")" = "$YELLOW" ] || fail "no menu after Esc: $shot"
-[ "$(pixel "$shot" "${RESUME_FACE[@]}")" = "$FACE" ] || fail "the menu's Resume is not a button of the game's style: $shot"
+[ "$(pixel "$shot" "${RESUME_FACE[@]}")" = "$LIT_FACE" ] || fail "the menu did not open with Resume lit: $shot"
 
 # Five steps down through its "-", then "Sound: on" turns it off and, clicked again, on.
 click_down_five() { for _ in 1 2 3 4 5; do click "${VOLUME_DOWN[@]}"; done; }

@@ -65,10 +65,13 @@ cash=$(saved_cash)
 echo "Tommy's job: +$((cash - START_CASH))"
 close_game
 
-# --- Slot machine: the press that opens the machine is also its first spin (the machine sees
-# it in the same frame); a click while it turns does nothing; each spin doubles or halves.
+# --- Slot machine: the press that opens the machine is spent on opening it, though the machine
+# lies under it; the next click spins; a click while it turns does nothing; each spin doubles or
+# halves.
 start_at 6
 click "${SLOTS[@]}"
+[ "$(saved_cash)" = $START_CASH ] || fail "slot machine: the click that opened it changed the cash"
+click 600 400
 screenshot slots_spinning >/dev/null || exit 1
 click 600 400  # the machine still turns
 sleep 2.5

@@ -103,7 +103,8 @@ echo "   $(((after - cash) / 5)) hits"
 step "casino: the slot machine"
 travel "${TO_CASINO[@]}" 6 casino
 cash=$(cash_now)
-click "${SLOTS[@]}"  # opens the machine, and the same press spins it
+click "${SLOTS[@]}"  # opens the machine; the press is spent on opening it
+click "${SLOTS[@]}"  # on the machine now: a spin
 sleep 2.5
 screenshot slots >/dev/null || exit 1
 click "${SLOTS_CLOSE[@]}"

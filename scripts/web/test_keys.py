@@ -162,8 +162,11 @@ def main():
             expect(values, "currentlocation", CASINO, "travelling by keys")
             cash = int(values["cash"])
 
-            step("the slot machine: opened and spun by Return, closed by Close")
+            step("the slot machine: opened by Return, which leaves the money, spun by the next, closed by Close")
             tab_click(1)
+            values = saved()
+            expect(values, "cash", str(cash), "after opening the slot machine by keys")
+            key("Enter")
             time.sleep(2.5)
             driver.save_screenshot(os.path.join(work, "slots.png"))
             tab_click(2)

@@ -189,6 +189,10 @@ bool IsMouseButtonPressed(int button);  // went down since the last poll
 bool IsMouseButtonDown(int button);
 bool IsMouseButtonReleased(int button);
 Vector2 GetMousePosition();  // in the picture; outside it when on a bar beside it
+// The left button's press going on now, or its release, has done its job (it opened something):
+// until it is let go the game sees the button up, and letting go of it fires nothing. The next
+// press counts.
+void SpendPress();
 
 // ---------------------------------------------------------------------------------------------
 // The pointer without a mouse: arrows, Tab and a gamepad move the same pointer and press the
@@ -204,6 +208,12 @@ void SetClickKey(int key);
 // Keys or a gamepad moved the pointer last: the system's pointer is hidden and the game draws
 // its own, until the mouse moves.
 bool IsPointerDrawnByGame();
+// The pointer jumps to the centre of a clickable thing (in picture pixels) at once, as Tab
+// takes it there, and the next Tab goes on from it: a menu lights its first button this way.
+void PutPointerOn(Rectangle rect);
+// While a menu takes them (true), the arrows and the D-pad move no pointer: they are keys the
+// game reads, the D-pad as the arrows. From the next frame's input on.
+void SetArrowsForMenu(bool forMenu);
 
 // ---------------------------------------------------------------------------------------------
 // Textures and audio

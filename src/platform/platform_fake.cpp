@@ -15,6 +15,7 @@ struct InputState {
     bool down = false;
     bool pressed = false;
     bool released = false;
+    bool spent = false;  // the press opened something: seen as up until let go
     std::set<int> keys;
 };
 
@@ -88,6 +89,8 @@ struct FakeState {
     Camera2D camera{};
     int clickKey = KEY_NULL;
     bool pointerByGame = false;
+    bool arrowsForMenu = false;
+    bool mouseStaged = false;  // the test moved the mouse since the last frame began
     float heldSeconds = 0.0f;
     float stickSeconds = 0.0f;
     bool clipped = false;
@@ -136,11 +139,13 @@ void Reset() {
 }
 
 void SetMouse(float x, float y) {
+    state.mouseStaged = true;
     state.staged.mouse = {x, y};
     state.pointerByGame = false;
 }
 void SetMouseButton(bool down) { state.staged.down = down; }
 void Click(float x, float y) {
+    state.mouseStaged = true;
     state.staged.mouse = {x, y};
     state.staged.click = true;
     state.pointerByGame = false;
@@ -308,10 +313,12 @@ static bool Held(int key, int padButton) {
 static bool StageKeysAndPad() {
     Staged& staged = state.staged;
     if (staged.keys.count(KEY_TAB)) Jump(staged.shift ? -1 : 1);
-    if (staged.keys.count(KEY_RIGHT)) Step(1, 0);
-    if (staged.keys.count(KEY_LEFT)) Step(-1, 0);
-    if (staged.keys.count(KEY_DOWN)) Step(0, 1);
-    if (staged.keys.count(KEY_UP)) Step(0, -1);
+    if (!state.arrowsForMenu) {
+        if (staged.keys.count(KEY_RIGHT)) Step(1, 0);
+        if (staged.keys.count(KEY_LEFT)) Step(-1, 0);
+        if (staged.keys.count(KEY_DOWN)) Step(0, 1);
+        if (staged.keys.count(KEY_UP)) Step(0, -1);
+    }
     if (state.clickKey != KEY_NULL && staged.keys.count(state.clickKey)) {
         staged.click = true;
         state.pointerByGame = true;
@@ -321,7 +328,8 @@ static bool StageKeysAndPad() {
         if (mapping.action == PadAction::KEY) staged.keys.insert(mapping.key);
         if (mapping.action == PadAction::NEXT) Jump(1);
         if (mapping.action == PadAction::PREVIOUS) Jump(-1);
-        if (mapping.action == PadAction::STEP) Step(mapping.dx, mapping.dy);
+        if (mapping.action == PadAction::STEP && state.arrowsForMenu) staged.keys.insert(mapping.key);
+        if (mapping.action == PadAction::STEP && !state.arrowsForMenu) Step(mapping.dx, mapping.dy);
         if (mapping.action == PadAction::CLICK) {
             staged.click = true;
             state.pointerByGame = true;
@@ -331,8 +339,9 @@ static bool StageKeysAndPad() {
     staged.shift = false;
 
     // Held directions and the stick glide by one frame's time.
-    const int dx = Held(KEY_RIGHT, PAD_RIGHT) - Held(KEY_LEFT, PAD_LEFT);
-    const int dy = Held(KEY_DOWN, PAD_DOWN) - Held(KEY_UP, PAD_UP);
+    const int steer = state.arrowsForMenu ? 0 : 1;  // held for a menu, they glide nothing
+    const int dx = steer * (Held(KEY_RIGHT, PAD_RIGHT) - Held(KEY_LEFT, PAD_LEFT));
+    const int dy = steer * (Held(KEY_DOWN, PAD_DOWN) - Held(KEY_UP, PAD_UP));
     state.heldSeconds = (dx != 0 || dy != 0) ? state.heldSeconds + state.frameTime : 0.0f;
     const bool tilted = StickTilted(staged.stick.x, staged.stick.y);
     state.stickSeconds = tilted ? state.stickSeconds + state.frameTime : 0.0f;
@@ -349,11 +358,14 @@ static bool StageKeysAndPad() {
 
 // New input becomes current here, as if the previous EndDrawing had polled it.
 void BeginDrawing() {
+    state.mouseStaged = false;
     EndClickableFrame();
     const bool heldByKeyOrPad = StageKeysAndPad();
     state.draws.clear();
     InputState& in = state.input;
     const bool wasDown = in.down;
+    // A spent press stays spent through the frame that sees it let go.
+    if (!wasDown) in.spent = false;
     in.mouse = state.staged.mouse;
     in.keys = state.staged.keys;
     state.staged.keys.clear();
@@ -430,14 +442,31 @@ void DrawTextPro(Font, const char* text, Vector2 position, Vector2, float, float
 }
 
 bool IsKeyPressed(int key) { return state.input.keys.count(key) > 0; }
-bool IsMouseButtonPressed(int button) { return button == MOUSE_BUTTON_LEFT && state.input.pressed; }
-bool IsMouseButtonDown(int button) { return button == MOUSE_BUTTON_LEFT && state.input.down; }
-bool IsMouseButtonReleased(int button) { return button == MOUSE_BUTTON_LEFT && state.input.released; }
+bool IsMouseButtonPressed(int button) {
+    return button == MOUSE_BUTTON_LEFT && state.input.pressed && !state.input.spent;
+}
+bool IsMouseButtonDown(int button) {
+    return button == MOUSE_BUTTON_LEFT && state.input.down && !state.input.spent;
+}
+bool IsMouseButtonReleased(int button) {
+    return button == MOUSE_BUTTON_LEFT && state.input.released && !state.input.spent;
+}
+void SpendPress() {
+    if (state.input.down || state.input.released) state.input.spent = true;
+}
 Vector2 GetMousePosition() { return state.input.mouse; }
 
 void MarkClickable(Rectangle rect) { AddClickable(state.inWorld ? RectToScreen(rect, state.camera) : rect); }
 void SetClickKey(int key) { state.clickKey = key; }
 bool IsPointerDrawnByGame() { return state.pointerByGame; }
+// At once, as the SDL layer does: what the frame reads from here on, and the next frame's
+// unless the test has moved the mouse since this frame began, which comes after.
+void PutPointerOn(Rectangle rect) {
+    const Vector2 centre = FocusClickable(rect);
+    state.input.mouse = centre;
+    if (!state.mouseStaged) MovePointerTo(centre);
+}
+void SetArrowsForMenu(bool forMenu) { state.arrowsForMenu = forMenu; }
 
 Texture2D LoadTexture(const char* fileName) {
     const unsigned int id = AddAsset(fileName);

@@ -96,7 +96,7 @@ enum PadButton {
 enum class PadAction { NONE, CLICK, KEY, NEXT, PREVIOUS, STEP };
 struct PadMapping {
     PadAction action;
-    int key;  // KEY: the key it presses
+    int key;  // KEY: the key it presses; STEP: the arrow it is while a menu takes them
     int dx;   // STEP: the direction
     int dy;
 };
@@ -112,6 +112,9 @@ int ClickableCount();
 // rests on it and the screen marks the same things; otherwise the first (or the last). False
 // when the frame marked nothing.
 bool StepToClickable(Vector2 from, int direction, Vector2* to);
+// The thing the pointer was put on: the next jump goes on from it while the pointer rests on
+// its centre, once a finished frame has marked it.
+Vector2 FocusClickable(Rectangle rect);
 void ForgetClickables();
 
 // What is holding the pointer on the move: held directions (-1, 0 or 1 each) and for how long,

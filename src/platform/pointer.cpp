@@ -27,6 +27,8 @@ static std::vector<Rectangle> lastFrameClickables;
 static int focusIndex = -1;               // the clickable the last jump went to, in reading order
 static std::vector<Rectangle> focusList;  // the clickables it was one of
 static Vector2 focusPoint = {-1.0f, -1.0f};
+static bool focusPending = false;  // put on a thing not yet found among a finished frame's marks
+static Rectangle pendingRect = {0.0f, 0.0f, 0.0f, 0.0f};
 
 // ---------------------------------------------------------------------------------------------
 // Clickable things in reading order
@@ -56,9 +58,32 @@ static bool SameClickables(const std::vector<Rectangle>& a, const std::vector<Re
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameRect);
 }
 
+Vector2 FocusClickable(Rectangle rect) {
+    focusIndex = -1;
+    focusPending = true;
+    pendingRect = rect;
+    focusPoint = CentreOf(rect);
+    return focusPoint;
+}
+
+// A thing the pointer was put on, found among the last frame's marks while the pointer rests
+// on it, is where the next jump goes on from.
+static void SettlePendingFocus(Vector2 from) {
+    if (!focusPending) return;
+    focusPending = false;
+    if (!Vector2Equals(from, focusPoint)) return;
+    for (int i = 0; i < ClickableCount(); ++i) {
+        if (!SameRect(lastFrameClickables[static_cast<size_t>(i)], pendingRect)) continue;
+        focusIndex = i;
+        focusList = lastFrameClickables;
+        return;
+    }
+}
+
 bool StepToClickable(Vector2 from, int direction, Vector2* to) {
     const int count = ClickableCount();
     if (count == 0) return false;
+    SettlePendingFocus(from);
     // On the same screen, from the thing the last jump went to while the pointer stays on it:
     // the one beside it. Anywhere else (a new screen, a pointer moved since): the first, or
     // going back the last, so the same keys always lead to the same place.
@@ -78,6 +103,7 @@ void ForgetClickables() {
     focusIndex = -1;
     focusList.clear();
     focusPoint = {-1.0f, -1.0f};
+    focusPending = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -132,10 +158,10 @@ static constexpr PadMapping PAD_MAPPINGS[PAD_BUTTONS] = {
     {PadAction::KEY, KEY_SPACE, 0, 0},      // start: on past the call
     {PadAction::PREVIOUS, KEY_NULL, 0, 0},  // left shoulder
     {PadAction::NEXT, KEY_NULL, 0, 0},      // right shoulder
-    {PadAction::STEP, KEY_NULL, 0, -1},     // D-pad up
-    {PadAction::STEP, KEY_NULL, 0, 1},      // D-pad down
-    {PadAction::STEP, KEY_NULL, -1, 0},     // D-pad left
-    {PadAction::STEP, KEY_NULL, 1, 0},      // D-pad right
+    {PadAction::STEP, KEY_UP, 0, -1},       // D-pad up
+    {PadAction::STEP, KEY_DOWN, 0, 1},      // D-pad down
+    {PadAction::STEP, KEY_LEFT, -1, 0},     // D-pad left
+    {PadAction::STEP, KEY_RIGHT, 1, 0},     // D-pad right
 };
 
 PadMapping PadButtonMapping(int button) {

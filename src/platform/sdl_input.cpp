@@ -17,6 +17,7 @@ struct MouseButtonState {
     bool released = false;
     bool releaseNextPoll = false;  // a click that came and went within one poll
     int holders = 0;               // PointerSource bits
+    bool spent = false;            // this press opened something: seen as up until let go
 };
 
 // Directions held on the keyboard's arrows and on the D-pads, and for how long.
@@ -34,6 +35,10 @@ static Vector2 mousePosition = {0.0f, 0.0f};
 
 static int clickKey = KEY_NULL;
 static bool pointerByGame = false;
+static bool arrowsForMenu = false;
+// Where the system's mouse rested when the game last put its pointer somewhere: a motion
+// reported at that same spot (as a window that opens under the mouse reports) is no move.
+static Vector2 mouseAtPut = {-1.0f, -1.0f};
 static HeldDirections arrowsHeld;
 static HeldDirections padHeld;
 static float heldSeconds = 0.0f;
@@ -128,7 +133,10 @@ static int PadButtonFromSdl(Uint8 button) {
 
 // A source takes hold of a button; it goes down with the first one.
 static void PressButton(MouseButtonState& button, int source) {
-    if (button.holders == 0 && !button.down) button.pressed = true;
+    if (button.holders == 0 && !button.down) {
+        button.pressed = true;
+        button.spent = false;
+    }
     button.down = true;
     button.releaseNextPoll = false;
     button.holders |= source;
@@ -200,7 +208,7 @@ static void HandleKey(const SDL_KeyboardEvent& event, bool down) {
     if (!down || event.repeat) return;
     keysPressed.push_back(key);
     if (key == KEY_TAB) JumpToClickable((event.keysym.mod & KMOD_SHIFT) ? -1 : 1);
-    if (dx != 0 || dy != 0) StepOnce(dx, dy);
+    if ((dx != 0 || dy != 0) && !arrowsForMenu) StepOnce(dx, dy);
 }
 
 static void HandlePadButton(int button, bool down) {
@@ -226,7 +234,11 @@ static void HandlePadButton(int button, bool down) {
             JumpToClickable(-1);
             break;
         case PadAction::STEP:
-            StepOnce(mapping.dx, mapping.dy);
+            if (arrowsForMenu) {
+                keysPressed.push_back(mapping.key);
+            } else {
+                StepOnce(mapping.dx, mapping.dy);
+            }
             break;
         default:
             break;
@@ -269,8 +281,9 @@ static void ReadStick(float* x, float* y) {
 // pointer that nothing drives stays exactly where it is.
 static void GlideHeldPointer() {
     const float frame = GetFrameTime();
-    const int dx = (arrowsHeld.right || padHeld.right) - (arrowsHeld.left || padHeld.left);
-    const int dy = (arrowsHeld.down || padHeld.down) - (arrowsHeld.up || padHeld.up);
+    const int steer = arrowsForMenu ? 0 : 1;  // held for a menu, they glide nothing
+    const int dx = steer * ((arrowsHeld.right || padHeld.right) - (arrowsHeld.left || padHeld.left));
+    const int dy = steer * ((arrowsHeld.down || padHeld.down) - (arrowsHeld.up || padHeld.up));
     heldSeconds = (dx != 0 || dy != 0) ? heldSeconds + frame : 0.0f;
     PointerDrive drive{dx, dy, heldSeconds, 0.0f, 0.0f, stickSeconds};
     ReadStick(&drive.stickX, &drive.stickY);
@@ -287,6 +300,8 @@ void SdlPollInput() {
     EndClickableFrame();
     keysPressed.clear();
     for (MouseButtonState& button : mouseButtons) {
+        // A spent press stays spent through the frame that sees it let go.
+        if (!button.down) button.spent = false;
         button.pressed = false;
         button.released = false;
         if (button.releaseNextPoll) {
@@ -328,10 +343,13 @@ void SdlPollInput() {
             case SDL_RENDER_DEVICE_RESET:
                 SdlRedrawNextFrame();
                 break;
-            case SDL_MOUSEMOTION:
-                mousePosition = SdlWindowPointToPicture(event.motion.x, event.motion.y);
+            case SDL_MOUSEMOTION: {
+                const Vector2 at = SdlWindowPointToPicture(event.motion.x, event.motion.y);
+                if (pointerByGame && Vector2Equals(at, mouseAtPut)) break;
+                mousePosition = at;
                 UsePointerByGame(false);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN: {
                 const int index = ButtonFromSdl(event.button.button);
                 mousePosition = SdlWindowPointToPicture(event.button.x, event.button.y);
@@ -378,16 +396,36 @@ static const MouseButtonState* MouseButton(int button) {
 }
 
 bool IsMouseButtonPressed(int button) {
-    return MouseButton(button) != nullptr && MouseButton(button)->pressed;
+    const MouseButtonState* state = MouseButton(button);
+    return state != nullptr && state->pressed && !state->spent;
 }
-bool IsMouseButtonDown(int button) { return MouseButton(button) != nullptr && MouseButton(button)->down; }
+bool IsMouseButtonDown(int button) {
+    const MouseButtonState* state = MouseButton(button);
+    return state != nullptr && state->down && !state->spent;
+}
 bool IsMouseButtonReleased(int button) {
-    return MouseButton(button) != nullptr && MouseButton(button)->released;
+    const MouseButtonState* state = MouseButton(button);
+    return state != nullptr && state->released && !state->spent;
+}
+void SpendPress() {
+    MouseButtonState& left = mouseButtons[MOUSE_BUTTON_LEFT];
+    if (left.down || left.released) left.spent = true;
 }
 Vector2 GetMousePosition() { return mousePosition; }
 
 void SetClickKey(int key) { clickKey = key; }
 bool IsPointerDrawnByGame() { return pointerByGame; }
+void PutPointerOn(Rectangle rect) {
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (sdlWindow != nullptr) SDL_GetWindowPosition(sdlWindow, &windowX, &windowY);
+    mouseAtPut = SdlWindowPointToPicture(x - windowX, y - windowY);
+    MovePointerTo(FocusClickable(rect));
+}
+void SetArrowsForMenu(bool forMenu) { arrowsForMenu = forMenu; }
 
 // A pointer that keys or a gamepad put somewhere stays there; the system's is elsewhere.
 void SdlReadMousePosition() {
@@ -404,6 +442,7 @@ void SdlResetInput() {
     for (MouseButtonState& button : mouseButtons) button = MouseButtonState{};
     clickKey = KEY_NULL;
     pointerByGame = false;
+    arrowsForMenu = false;
     arrowsHeld = padHeld = HeldDirections{};
     heldSeconds = stickSeconds = 0.0f;
     controllers.clear();  // SDL_Quit closed them

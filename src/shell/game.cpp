@@ -1,7 +1,8 @@
 // Start-up, the frame and shutdown, each in its fixed order. Reading RunFrame tells the whole
 // game's order: Esc for the game's menu, the world scene through the camera, then the screen
-// overlay and the open mini-game (or the loading mark while their files are on their way; or,
-// while the menu is open, their last picture standing still), the menu, the notification log,
+// overlay and the open mini-game, which the press that opened it does not reach (or the loading
+// mark while their files are on their way; or, while the menu is open, their last picture
+// standing still), the menu, the notification log,
 // the music, the hotkeys, word of a save that failed, what the frame has to say aloud and the
 // game's own pointer when keys or a gamepad steer it.
 #include "game.h"
@@ -64,6 +65,7 @@ static WarningAnswer AskInGameWindow() {
     OpenGameWindow();
     if (!IsWindowReady()) return FAILED;
     SetButtonStyle();
+    LightYes();
     WarningAnswer answer = ASKING;
     while (answer == ASKING) answer = UpdateDrawWarningWindow();
     return answer;
@@ -147,15 +149,19 @@ static void UpdateMusic() {
 }
 
 // The world's part of a frame: whatever screen shows, with the open mini-game over it. A screen
-// whose files are still on their way (in a page) waits behind the loading mark.
+// whose files are still on their way (in a page) waits behind the loading mark. A press that
+// opened a mini-game in this frame is spent on opening it: the mini-game acts on the presses
+// that begin after, so the click that opens the slot machine does not spin it too.
 static void UpdateDrawWorld() {
     const bool screenReady = ScreenFilesReady();
+    const MiniGameId openBefore = activeMiniGame;
     BeginMode2D(worldCamera);
     ClearBackground(BLACK);
     if (screenReady && player.gameMode == WORLD) UpdateDrawLocationScene();
     EndMode2D();
     if (screenReady) {
         UpdateDrawOverlay();
+        if (activeMiniGame != openBefore && activeMiniGame != NONE) SpendPress();
         UpdateDrawMiniGame();
     } else {
         DrawLoadingMark();

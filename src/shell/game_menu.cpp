@@ -3,7 +3,8 @@
 // mini-game's clock and cooldown, each falling item and the intro's call go on from exactly
 // where they stood once it closes; a click on the menu reaches nothing beneath it. Each button
 // does just what its hotkey does, saying so in the log in the same words; "Controls" shows a
-// card of every mouse, keyboard and gamepad control in place of the buttons.
+// card of every mouse, keyboard and gamepad control in place of the buttons. It opens with
+// "Resume" lit; Up and Down go through the rows, Left and Right turn the volume.
 #include "game_menu.h"
 
 #include <string>
@@ -119,13 +120,60 @@ static constexpr float CONTROL_STEP = 34.0f;
 static constexpr float COLUMN_X[] = {70.0f, 480.0f, 650.0f, 930.0f};
 static constexpr Rectangle CARD_BACK_BUTTON = {1120.0f, 710.0f, 80.0f, 40.0f};
 
+// The row keys lit last: Up and Down go on from it while the pointer is on no row.
+static int keyRow = 0;
+
+// ---------------------------------------------------------------------------------------------
+// The rows by keys
+// ---------------------------------------------------------------------------------------------
+
+static float RowY(int row) { return FIRST_ROW_Y + row * ROW_STEP; }
+
+// The whole row, from its button's left edge (or "-") to its right edge (or "+").
+static Rectangle RowRect(int row) {
+    return Rectangle{MENU_LEFT + MENU_PADDING, RowY(row), BUTTON_WIDTH, BUTTON_HEIGHT};
+}
+
+// The button a key lights on a row: the row's button, or on a scale its "+".
+static Rectangle RowButton(int row) {
+    const Rectangle whole = RowRect(row);
+    if (MENU_ITEMS[row].lower == nullptr) return whole;
+    return Rectangle{whole.x + BUTTON_WIDTH - STEP_BUTTON_WIDTH, whole.y, STEP_BUTTON_WIDTH, BUTTON_HEIGHT};
+}
+
+static void LightRow(int row) {
+    keyRow = row;
+    PutPointerOn(RowButton(row));
+}
+
+// The row under the pointer, or -1.
+static int LitRow() {
+    for (int row = 0; row < MENU_ROWS; ++row)
+        if (CheckCollisionPointRec(GetMousePosition(), RowRect(row))) return row;
+    return -1;
+}
+
+// Up and Down (the D-pad's too) go from row to row, round past either end; Left and Right turn
+// the setting of a lit scale row down and up.
+static void HandleRowKeys() {
+    const int lit = LitRow();
+    const int from = lit >= 0 ? lit : keyRow;
+    if (IsKeyPressed(KEY_UP)) LightRow((from + MENU_ROWS - 1) % MENU_ROWS);
+    if (IsKeyPressed(KEY_DOWN)) LightRow((from + 1) % MENU_ROWS);
+    if (lit < 0 || MENU_ITEMS[lit].lower == nullptr) return;
+    if (IsKeyPressed(KEY_LEFT)) MENU_ITEMS[lit].lower();
+    if (IsKeyPressed(KEY_RIGHT)) MENU_ITEMS[lit].action();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 // ---------------------------------------------------------------------------------------------
 
+// It opens with "Resume" lit, whatever lay under the pointer.
 void OpenGameMenu() {
     gameMenuOpen = true;
     controlsCardShown = false;
+    LightRow(0);
 }
 
 void CloseGameMenu() {
@@ -145,6 +193,7 @@ void HandleMenuKey() {
         }
     }
     PauseGameTime(gameMenuOpen);
+    SetArrowsForMenu(gameMenuOpen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -189,9 +238,10 @@ static void UpdateDrawMenuPanel() {
     SayScreen(Tr(MENU_SCREEN_NAME));
     DrawCaption(MENU_CAPTION, MENU_LEFT + MENU_PADDING, MENU_TOP + MENU_PADDING / 2.0f, MENU_RULE_Y,
                 MENU_WIDTH - 2.0f * MENU_PADDING);
-    // Every row is drawn and tested even after one fired, so the picture stays whole.
-    for (int row = 0; row < MENU_ROWS; ++row)
-        UpdateDrawMenuRow(MENU_ITEMS[row], FIRST_ROW_Y + row * ROW_STEP);
+    // The keys first, so the rows show what they lit; every row is drawn and tested even after
+    // one fired, so the picture stays whole.
+    HandleRowKeys();
+    for (int row = 0; row < MENU_ROWS; ++row) UpdateDrawMenuRow(MENU_ITEMS[row], RowY(row));
 }
 
 static void DrawControlRow(const ControlRow& row, float y, Color what, Color how) {

@@ -25,6 +25,9 @@ WarningAnswer ShowContentWarning();
 // the "Yes" button, or Return unless "No" is lit; NO for the "No" button, Return while it is
 // lit, Esc or the window's close button.
 WarningAnswer UpdateDrawWarningWindow();
+// Before the question's first frame in the game's window: "Yes" lit from the start, since
+// Return answers it.
+void LightYes();
 
 #ifdef _WIN32
 // UTF-8 to the UTF-16 that the Windows message box takes; false when the text does not convert.

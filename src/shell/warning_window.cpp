@@ -1,8 +1,8 @@
 // The first-run question in the game's own window, for a machine that cannot show the system's
-// box: the same caption and text, "Yes" and "No" as the game's buttons. Return answers the
-// button that is lit (the pointer on it, as Tab puts it there), and Yes when neither is, as in
-// the box; Esc and closing the window answer No. Start-up runs it frame by frame until answered.
-// With speech on (or turned on here with V) the question and the buttons are said too.
+// box: the same caption and text, "Yes" and "No" as the game's buttons, "Yes" lit from the
+// start. Return answers the button that is lit (the pointer on it, as Tab puts it there), and
+// Yes when neither is, as in the box; Esc and closing the window answer No. Start-up runs it frame by frame
+// until answered. With speech on (or turned on here with V) the question and the buttons are said too.
 #include <string>
 
 #include "platform/platform.h"
@@ -19,6 +19,8 @@ static constexpr int TEXT_Y = 170;
 static constexpr int QUESTION_SIZE = 20;
 static constexpr Rectangle YES_BUTTON = {LEFT, 600, 120, 40};
 static constexpr Rectangle NO_BUTTON = {LEFT + 140, 600, 120, 40};
+
+void LightYes() { PutPointerOn(YES_BUTTON); }
 
 WarningAnswer UpdateDrawWarningWindow() {
     BeginDrawing();

@@ -1,7 +1,10 @@
 // Hotspots and the drawing conventions every screen shares: the press-edge hotspot test, the
-// two hover labels (each also said as the pointer arrives on its hotspot), whole-texture
-// drawing and the text style.
+// two hover labels (each also said as the pointer arrives on its hotspot, and kept whole inside
+// the window), whole-texture drawing and the text style.
+#include <algorithm>
+
 #include "platform/platform.h"
+#include "shell/game.h"
 #include "shell/pointer.h"
 #include "shell/speech.h"
 #include "world.h"
@@ -25,13 +28,25 @@ int HotspotState(Rectangle rect, Vector2 p) {
     return HOTSPOT_HOVER;
 }
 
+// A label whose box would cross the window's right or bottom edge (given in the label's own
+// space) moves left or up just enough to end at it; one that fits stays where it is.
+static Vector2 KeptInside(Vector2 at, int width, Vector2 edge) {
+    return {std::min(at.x, edge.x - static_cast<float>(width)),
+            std::min(at.y, edge.y - static_cast<float>(LABEL_FONT_SIZE))};
+}
+
 // Both labels start right of the game's own arrow when it is drawn, so both stay whole.
 void DrawHoverLabel(const char* text) {
     SayPointerOn(text);
     const Vector2 mouse = GetMousePosition();
-    const int x = static_cast<int>(mouse.x) + PointerLabelShift();
-    const int y = static_cast<int>(mouse.y);
-    DrawRectangle(x, y, MeasureText(text, LABEL_FONT_SIZE), LABEL_FONT_SIZE, YELLOW);
+    const int width = MeasureText(text, LABEL_FONT_SIZE);
+    const Vector2 edge = {static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())};
+    const Vector2 at = KeptInside(Vector2{static_cast<float>(static_cast<int>(mouse.x) + PointerLabelShift()),
+                                          static_cast<float>(static_cast<int>(mouse.y))},
+                                  width, edge);
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    DrawRectangle(x, y, width, LABEL_FONT_SIZE, YELLOW);
     DrawText(text, x, y, LABEL_FONT_SIZE, BLACK);
 }
 
@@ -40,10 +55,13 @@ void DrawHoverLabel(const char* text) {
 // The world is seen at zoom 1, so the shift in screen pixels is the same in the world.
 void DrawSceneLabel(const char* text, Vector2 worldMouse) {
     SayPointerOn(text);
-    const Vector2 at = {worldMouse.x + PointerLabelShift(), worldMouse.y};
+    const int width = MeasureText(text, LABEL_FONT_SIZE);
+    const Vector2 edge = GetScreenToWorld2D(
+        Vector2{static_cast<float>(GetScreenWidth()), static_cast<float>(GetScreenHeight())}, worldCamera);
+    const Vector2 at = KeptInside(Vector2{worldMouse.x + PointerLabelShift(), worldMouse.y}, width, edge);
     const int x = static_cast<int>(at.x);
     const int y = static_cast<int>(at.y);
-    DrawRectangle(x, y, MeasureText(text, LABEL_FONT_SIZE), LABEL_FONT_SIZE, YELLOW);
+    DrawRectangle(x, y, width, LABEL_FONT_SIZE, YELLOW);
     DrawTextPro(GetFontDefault(), text, at, Vector2{0.0f, 0.0f}, 0.0f, LABEL_FONT_SIZE, SCENE_LABEL_SPACING,
                 BLACK);
 }

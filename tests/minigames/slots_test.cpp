@@ -158,14 +158,15 @@ TEST_F(SlotsTest, CloseIsDrawnLastAndPaysNothing) {
 }
 
 // The casino's hotspot opens the machine on the press, and the machine, run later in the same
-// frame, sees that press as a click of its own: the opening click is the first spin.
-TEST_F(SlotsTest, TheClickThatOpensTheMachineIsItsFirstSpin) {
+// frame under the pointer, does not take that press for a spin: in a second that would win,
+// the money stays.
+TEST_F(SlotsTest, TheClickThatOpensTheMachineIsNotASpin) {
     activeMiniGame = NONE;
     player.cash = 100;
     fake::SetTime(SecondThat(true, 100) + 0.5);
     fake::Click(615, 438);
     Frame();
     EXPECT_EQ(activeMiniGame, SLOTS);
-    EXPECT_EQ(player.cash, 200);
-    EXPECT_EQ(CountAudio(AudioKind::PLAY_SOUND, "assets/spin.mp3"), 1);
+    EXPECT_EQ(player.cash, 100);
+    EXPECT_EQ(CountAudio(AudioKind::PLAY_SOUND, "assets/spin.mp3"), 0);
 }

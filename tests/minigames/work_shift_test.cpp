@@ -70,24 +70,58 @@ TEST_F(WorkShiftTest, ALostItemEndsTheShiftButThePassGoesOn) {
     EXPECT_EQ(CountDraws(DrawKind::CIRCLE, ""), 3);
 }
 
-TEST_F(WorkShiftTest, AReopenedShiftEndsAtOnceUntilThePlayerTravelsToWork) {
+// The factory's "Work", and where its new game leads after a win.
+static constexpr Vector2 WORK_SPOT = {875, 557};
+static constexpr Vector2 HOME_DOOR = {597, 454};
+
+// A shift ends at a missed item, which stays below the line; "Work" starts the next one with
+// no item falling, and clicking it during that shift takes nothing away.
+TEST_F(WorkShiftTest, WorkStartsAShiftAfreshAfterAMissedItem) {
+    spawnTimer = 0.5f;
+    fallingItems = {{300, 680}};
+    Frame();
+    ASSERT_EQ(activeMiniGame, NONE);
+    ASSERT_EQ(fallingItems.size(), 1u);
+
+    ClickAt(WORK_SPOT.x, WORK_SPOT.y);
+    Frame(20);
+    EXPECT_EQ(activeMiniGame, WORK_SHIFT);
+    ASSERT_FALSE(fallingItems.empty());
+    for (const Vector2& item : fallingItems) EXPECT_LE(item.y, 700.0f);
+
+    const size_t falling = fallingItems.size();
+    ClickAt(WORK_SPOT.x, WORK_SPOT.y);
+    EXPECT_EQ(activeMiniGame, WORK_SHIFT);
+    EXPECT_GE(fallingItems.size(), falling);
+
+    // Travelling to work through the map empties the list too.
+    PressBack();
+    fallingItems = {{300, 750}};
+    ClickAt(52, 732);   // the map icon
+    ClickAt(136, 630);  // "Go to work"
+    ASSERT_FALSE(mapOpen);
+    EXPECT_TRUE(fallingItems.empty());
+}
+
+// The item a lost shift left behind outlives a win; the new game's first "Work" still starts a
+// shift that runs.
+TEST_F(WorkShiftTest, TheFirstShiftOfTheGameAfterAWinRuns) {
     spawnTimer = 0.5f;
     fallingItems = {{300, 680}};
     Frame();
     ASSERT_EQ(activeMiniGame, NONE);
 
-    // Opened again at the same visit: the lost item is still there, falling further.
-    activeMiniGame = WORK_SHIFT;
-    Frame();
-    EXPECT_EQ(activeMiniGame, NONE);
-    EXPECT_EQ(fallingItems.size(), 1u);
+    player.currentLocation = HOME;
+    player.debt = 0;
+    ClickAt(HOME_DOOR.x, HOME_DOOR.y);
+    ASSERT_EQ(player.gameMode, CREDITS);
+    ASSERT_FALSE(fallingItems.empty());
 
-    // Travelling to work through the map empties the list; the next shift runs.
-    ClickAt(52, 732);   // the map icon
-    ClickAt(136, 630);  // "Go to work"
-    ASSERT_FALSE(mapOpen);
-    EXPECT_TRUE(fallingItems.empty());
-    activeMiniGame = WORK_SHIFT;
+    // The new game, past its call, at work as Space on the call's text leaves it.
+    player.gameMode = WORLD;
+    player.currentLocation = WORK;
+    ringStarted = dialogueStarted = introTextShown = true;
+    ClickAt(WORK_SPOT.x, WORK_SPOT.y);
     Frame(20);
     EXPECT_EQ(activeMiniGame, WORK_SHIFT);
     EXPECT_FALSE(fallingItems.empty());

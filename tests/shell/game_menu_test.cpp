@@ -2,6 +2,7 @@
 // it again; the world stands still beneath it and goes on from exactly where it stood; a click
 // on it reaches nothing beneath; each of its buttons does what its hotkey does, by mouse, by Tab
 // and Return and by the gamepad; the controls card; the title screen's mark.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -41,6 +42,19 @@ Rectangle ButtonFace(const char* label) {
     const int text = LastIndex(DrawKind::TEXT, label);
     if (text < 1) return Rectangle{-100.0f, -100.0f, 0.0f, 0.0f};
     return fake::Draws()[text - 1].dest;
+}
+
+// Lit: the button's face in the focused colour.
+bool Lit(const char* label) {
+    const int text = LastIndex(DrawKind::TEXT, label);
+    return text >= 1 && fake::Draws()[text - 1].color.r == 0x3c;
+}
+
+void ExpectSameRect(Rectangle a, Rectangle b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
 }
 
 Vector2 CentreOf(Rectangle r) { return Vector2{r.x + r.width / 2.0f, r.y + r.height / 2.0f}; }
@@ -417,18 +431,109 @@ TEST_F(GameMenuTest, TheControlsCardNamesEveryControlReadably) {
     EXPECT_GE(fake::Draws()[caption].dest.y, 120.0f);
 }
 
-// A new player learns of the menu on the title screen: a mark beside the buttons, clear of them.
-TEST_F(GameMenuTest, TheTitleScreenSaysEscOpensTheMenu) {
+// A new player learns of the menu on the title screen: a button beside the others, clear of
+// them, that opens the menu as Esc does, by mouse, keys and gamepad, with "Resume" lit and
+// the press that opened it spent.
+TEST_F(GameMenuTest, TheTitleScreensEscMenuButtonOpensTheMenu) {
     Fresh([] { player.gameMode = MENU; });
-    const int mark = fake::DrawIndex(DrawKind::TEXT, "Esc: menu");
-    ASSERT_GE(mark, 0);
-    const fake::Draw& text = fake::Draws()[mark];
-    const Rectangle drawn = {text.dest.x, text.dest.y, static_cast<float>(MeasureText("Esc: menu", 20)),
-                             20.0f};
+    const Rectangle tag = ButtonFace("Esc: menu");
+    ExpectSameRect(tag, Rectangle{21, 213, 118, 26});  // inside its one-pixel border
     for (const char* button : {"Play", "Credits", "Quit"})
-        EXPECT_FALSE(CheckCollisionRecs(drawn, ButtonFace(button))) << button;
+        EXPECT_FALSE(CheckCollisionRecs(tag, ButtonFace(button))) << button;
+    for (By by : EVERY_WAY) {
+        SCOPED_TRACE(WayName(by));
+        Fresh([] { player.gameMode = MENU; });
+        Press(by, "Esc: menu");
+        Frame(3);
+        EXPECT_TRUE(gameMenuOpen);
+        EXPECT_TRUE(Lit("Resume"));
+        EXPECT_EQ(player.gameMode, MENU);
+    }
+}
+
+// The row a key lights: its button, or on the volume's scale its "+".
+Vector2 RowPoint(int row) { return Vector2{row == 2 ? 710.0f : 600.0f, 216.0f + 52.0f * row}; }
+constexpr int ROWS = 9;
+
+// The menu opens with "Resume" lit whatever lay under the pointer; Up and Down, on the keys and
+// the D-pad, go from row to row round past either end without the arrows' pointer steps; Left
+// and Right turn the volume on its row and nothing elsewhere; Tab and Shift+Tab go on from the
+// lit row.
+TEST_F(GameMenuTest, KeysGoThroughTheMenusRows) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "D-pad" : "arrows");
+        Fresh([] { player.gameMode = MENU; });
+        fake::SetMouse(600.0f, 632.0f);  // where "Quit" will be
+        Frame();
+        TapEscape();
+        ASSERT_TRUE(gameMenuOpen);
+        EXPECT_TRUE(Lit("Resume"));
+        EXPECT_FALSE(Lit("Quit"));
+        EXPECT_TRUE(SamePoint(GetMousePosition(), RowPoint(0)));
+
+        const auto down = [pad] { pad ? fake::TapPadButton(PAD_DOWN) : fake::TapKey(KEY_DOWN); };
+        const auto up = [pad] { pad ? fake::TapPadButton(PAD_UP) : fake::TapKey(KEY_UP); };
+        for (int step = 1; step <= ROWS; ++step) {
+            down();
+            Frame();
+            EXPECT_TRUE(SamePoint(GetMousePosition(), RowPoint(step % ROWS))) << "down " << step;
+        }
+        up();
+        Frame();
+        EXPECT_TRUE(SamePoint(GetMousePosition(), RowPoint(ROWS - 1)));
+        EXPECT_TRUE(Lit("Quit"));
+
+        // The volume, down and up on its row; nothing on another.
+        const auto left = [pad] { pad ? fake::TapPadButton(PAD_LEFT) : fake::TapKey(KEY_LEFT); };
+        const auto right = [pad] { pad ? fake::TapPadButton(PAD_RIGHT) : fake::TapKey(KEY_RIGHT); };
+        const int volume = volumeStep;
+        left();
+        Frame();
+        EXPECT_EQ(volumeStep, volume);
+        EXPECT_TRUE(SamePoint(GetMousePosition(), RowPoint(ROWS - 1)));
+        for (int step = 0; step < 3; ++step) {
+            up();
+            Frame();
+        }
+        ASSERT_TRUE(SamePoint(GetMousePosition(), RowPoint(5)));
+        for (int step = 0; step < 3; ++step) {
+            up();
+            Frame();
+        }
+        ASSERT_TRUE(SamePoint(GetMousePosition(), RowPoint(2)));
+        left();
+        Frame();
+        EXPECT_EQ(volumeStep, volume - 1);
+        right();
+        Frame();
+        right();
+        Frame();
+        EXPECT_EQ(volumeStep, std::min(volume + 1, VOLUME_STEPS));
+        EXPECT_TRUE(gameMenuOpen);
+    }
+
+    // Quit lit, Shift+Tab lights "Controls" above it, and Return shows the card.
+    Fresh([] { player.gameMode = MENU; });
+    TapEscape();
+    fake::TapKey(KEY_UP);
     Frame();
-    EXPECT_EQ(ClickableCount(), 3);  // a mark, not a button
+    ASSERT_TRUE(Lit("Quit"));
+    fake::TapKey(KEY_TAB, true);
+    Frame();
+    EXPECT_TRUE(Lit("Controls"));
+    fake::TapKey(KEY_ENTER);
+    Frame(2);
+    EXPECT_FALSE(quitRequested);
+    EXPECT_TRUE(controlsCardShown);
+
+    // Closed, the arrows step the pointer again.
+    Fresh([] { player.gameMode = MENU; });
+    TapEscape();
+    TapEscape();
+    const Vector2 before = GetMousePosition();
+    fake::TapKey(KEY_DOWN);
+    Frame();
+    EXPECT_FLOAT_EQ(GetMousePosition().y, before.y + 8.0f);
 }
 
 }  // namespace

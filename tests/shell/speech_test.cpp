@@ -166,11 +166,11 @@ TEST_F(SpeechTest, AWholeGameByTabAndReturnCanBeFollowedByEar) {
         "Go to casino.",
         "the casino.",
         "Open slots UI.",
-        // The click that opens the machine lands on it too, and spins.
-        "you lost youve lost 25.000000$. the slot machine. click the machine to spin: a win doubles your "
-        "money, a loss takes half of it. Close leaves. money : 25$. Spin!",
+        // The press that opens the machine is spent on opening it: no spin.
+        "the slot machine. click the machine to spin: a win doubles your money, a loss takes half of it. "
+        "Close leaves. Spin!",
         "Close.",
-        "you leave the slot machine with 25 $. the casino.",
+        "you leave the slot machine with 50 $. the casino.",
         "money : 100000$. Open slots UI.",
         "open Map.",
         "the map of the city.",

@@ -109,7 +109,8 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
         const int yesLabel = fake::DrawIndex(DrawKind::TEXT, "Yes");
         ASSERT_GE(yesLabel, 1);
         const Color face = fake::Draws()[yesLabel - 1].color;
-        const Color expected = (c.input == CLICK_YES) ? Color{60, 60, 60, 255} : Color{30, 30, 30, 255};
+        // Lit: the pointer is put on it from the start, and a click leaves it there.
+        const Color expected = Color{60, 60, 60, 255};
         EXPECT_EQ(face.r, expected.r);
         EXPECT_EQ(face.a, expected.a);
 
@@ -126,14 +127,15 @@ TEST_F(WarningWindowTest, EachAnswerLeadsWhereTheBoxWouldHaveLed) {
 
 namespace {
 
-// Without a mouse: Tab walks Yes then No, lighting each, and Return answers the lit one; Return
+// Without a mouse: "Yes" lit from the start, Tab walks on to No and round to Yes, lighting
+// each, and Return answers the lit one; Return
 // is not a click here (it is the left button only once the question is behind), so no release
 // lands on the game's first screen.
 TEST_F(WarningWindowTest, TabLightsAButtonAndReturnAnswersIt) {
     const struct {
         int tabs;
         WarningAnswer answer;
-    } cases[] = {{0, YES}, {1, YES}, {2, NO}, {3, YES}};
+    } cases[] = {{0, YES}, {1, NO}, {2, YES}, {3, NO}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tabs << " presses of Tab");
         fake::Reset();
@@ -142,12 +144,13 @@ TEST_F(WarningWindowTest, TabLightsAButtonAndReturnAnswersIt) {
         // The game's button faces, as start-up sets them before it asks: unlit and lit greys.
         GuiSetStyle(BUTTON, BASE_COLOR_NORMAL, static_cast<int>(0x1e1e1effu));
         GuiSetStyle(BUTTON, BASE_COLOR_FOCUSED, static_cast<int>(0x3c3c3cffu));
+        LightYes();
         EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
         for (int tab = 0; tab < c.tabs; ++tab) {
             fake::TapKey(KEY_TAB);
             EXPECT_EQ(UpdateDrawWarningWindow(), ASKING);
         }
-        if (c.tabs > 0) {
+        {
             // The button under the game's pointer is drawn lit: its face the focused grey.
             const bool onNo = c.answer == NO;
             EXPECT_FLOAT_EQ(GetMousePosition().x, onNo ? no.x : yes.x);

@@ -45,6 +45,7 @@ inline const Clickable CLICKABLES[] = {
      [] { player.gameMode = MENU; },
      [] { return player.gameMode == CREDITS; }},
     {"Quit", {220, 160, 80, 40}, [] { player.gameMode = MENU; }, [] { return quitRequested; }},
+    {"Esc: menu", {20, 212, 120, 28}, [] { player.gameMode = MENU; }, [] { return gameMenuOpen; }},
     {"Go Back", {20, 20, 80, 40}, [] { player.gameMode = CREDITS; }, [] { return player.gameMode == MENU; }},
 
     // The map: its icon, its six destinations and its "Back".

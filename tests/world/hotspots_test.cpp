@@ -72,6 +72,7 @@ TEST_F(GameTest, ThePointZeroStandsForTheMouseWithinTheTolerance) {
 }
 
 TEST_F(GameTest, HoverLabelBoxFitsItsTextAtThePointer) {
+    Start();
     fake::SetMouse(100.7f, 50.2f);
     Poll();
     DrawHoverLabel("open Map");
@@ -90,6 +91,7 @@ TEST_F(GameTest, HoverLabelBoxFitsItsTextAtThePointer) {
 }
 
 TEST_F(GameTest, SceneLabelTruncatesItsBoxButDrawsTheTextTighterAtTheExactPoint) {
+    Start();
     Poll();
     DrawSceneLabel("Work", {-10.5f, -20.25f});
     const auto& draws = fake::Draws();
@@ -101,6 +103,83 @@ TEST_F(GameTest, SceneLabelTruncatesItsBoxButDrawsTheTextTighterAtTheExactPoint)
     EXPECT_FLOAT_EQ(draws[1].dest.y, -20.25f);
     EXPECT_FLOAT_EQ(draws[1].dest.height, 24);
     EXPECT_FLOAT_EQ(draws[1].spacing, 0.5f);
+}
+
+// A label that would cross the window's right or bottom edge moves left or up just enough to
+// end at it; one that fits, if only just, stays at the pointer. The same for both labels, the
+// scene's given in the world, whose (0, 0) is the window's centre.
+TEST_F(GameTest, LabelsAtTheWindowsEdgesStayWhole) {
+    Start();
+    const char* const text = "Go to an alley";
+    const float w = static_cast<float>(MeasureText(text, 24));
+    const struct {
+        const char* where;
+        Vector2 pointer;
+        Vector2 corner;
+    } cases[] = {
+        {"inside", {100, 50}, {100, 50}},
+        {"just fits at the right", {1280 - w, 300}, {1280 - w, 300}},
+        {"past the right", {1279, 300}, {1280 - w, 300}},
+        {"a pixel past the right", {1281 - w, 300}, {1280 - w, 300}},
+        {"just fits at the bottom", {100, 776}, {100, 776}},
+        {"past the bottom", {100, 799}, {100, 776}},
+        {"bottom-right corner", {1279, 799}, {1280 - w, 776}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fake::SetMouse(c.pointer.x, c.pointer.y);
+        Poll();
+        DrawHoverLabel(text);
+        ASSERT_EQ(fake::Draws().size(), 2u);
+        ExpectRect(fake::Draws()[0].dest, {c.corner.x, c.corner.y, w, 24});
+        EXPECT_FLOAT_EQ(fake::Draws()[1].dest.x, c.corner.x);
+        EXPECT_FLOAT_EQ(fake::Draws()[1].dest.y, c.corner.y);
+
+        Poll();
+        DrawSceneLabel(text, {c.pointer.x - CAMERA_X, c.pointer.y - CAMERA_Y});
+        ASSERT_EQ(fake::Draws().size(), 2u);
+        ExpectRect(fake::Draws()[0].dest, {c.corner.x - CAMERA_X, c.corner.y - CAMERA_Y, w, 24});
+        EXPECT_FLOAT_EQ(fake::Draws()[1].dest.x, c.corner.x - CAMERA_X);
+        EXPECT_FLOAT_EQ(fake::Draws()[1].dest.y, c.corner.y - CAMERA_Y);
+    }
+}
+
+// On the map the alley's spot lies near the right edge: its label ends at the edge, whole,
+// under the mouse and beside the game's own arrow alike; the casino's at the right of its room
+// too.
+TEST_F(WorldTest, TheLabelsNearTheEdgesOfTheGameStayWhole) {
+    const struct {
+        const char* label;
+        LocationId place;
+        bool map;
+        Vector2 pointer;
+        bool byKeys;
+    } cases[] = {
+        {"Go to an alley", ALLEY, true, {1150, 680}, false},
+        {"Go to an alley", ALLEY, true, {1150, 680}, true},
+        {"Open slots UI", CASINO, false, {1160, 640}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.label << (c.byKeys ? " by keys" : " by mouse"));
+        At(c.place);
+        mapOpen = c.map;
+        fake::SetMouse(c.pointer.x + (c.byKeys ? 8.0f : 0.0f), c.pointer.y);
+        if (c.byKeys) fake::TapKey(KEY_LEFT);  // an arrow's step puts the game's arrow there
+        Frame();
+        ASSERT_EQ(IsPointerDrawnByGame(), c.byKeys);
+        const int text = fake::DrawIndex(DrawKind::TEXT, c.label);
+        ASSERT_GE(text, 1);
+        const fake::Draw& box = fake::Draws()[static_cast<size_t>(text - 1)];
+        const Rectangle onScreen = box.world ? Rectangle{box.dest.x + CAMERA_X, box.dest.y + CAMERA_Y,
+                                                         box.dest.width, box.dest.height}
+                                             : box.dest;
+        EXPECT_EQ(onScreen.width, static_cast<float>(MeasureText(c.label, 24)));
+        EXPECT_LE(onScreen.x + onScreen.width, 1280.0f);
+        EXPECT_LE(onScreen.y + onScreen.height, 800.0f);
+        EXPECT_GE(onScreen.x, 0.0f);
+        // Moved no further than it had to.
+        EXPECT_TRUE(onScreen.x + onScreen.width == 1280.0f || onScreen.y + onScreen.height == 800.0f);
+    }
 }
 
 // The world passes its converted mouse; on the window's centre pixel that is (0, 0), so the

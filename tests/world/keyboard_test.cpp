@@ -35,7 +35,7 @@ struct ScreenCase {
 std::vector<Rectangle> Nothing() { return {}; }
 
 const ScreenCase SCREENS[] = {
-    {"the title screen", [] { player.gameMode = MENU; }, {"Play", "Credits", "Quit"}, Nothing},
+    {"the title screen", [] { player.gameMode = MENU; }, {"Play", "Credits", "Quit", "Esc: menu"}, Nothing},
     {"the credits", [] { player.gameMode = CREDITS; }, {"Go Back"}, Nothing},
     {"the map",
      OnMap,
