@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/hotkeys.h"
+#include "shell/language.h"
 #include "shell/sound_settings.h"
 #include "shell/speech.h"
 
@@ -28,6 +29,8 @@ struct MenuItem {
 
 static std::string OnOff(const char* name, bool on) { return std::string(name) + (on ? ": on" : ": off"); }
 
+static const char* const CAPTIONS_ROW = N_("Captions");
+
 static void ShowControls() { controlsCardShown = true; }
 static void Quit() { quitRequested = true; }  // as closing the window: the shutdown saves
 
@@ -37,6 +40,7 @@ static const MenuItem MENU_ITEMS[] = {
     {[] { return "Volume " + std::to_string(volumeStep * 100 / VOLUME_STEPS) + " %"; }, "- / +",
      [] { StepVolume(1); }, [] { StepVolume(-1); }},
     {[] { return OnOff("Speech", speechOn); }, "V", ToggleSpeech, nullptr},
+    {[] { return OnOff(Tr(CAPTIONS_ROW), captionsOn); }, "", FlipCaptions, nullptr},
     {[] { return OnOff("Fullscreen", player.fullscreen); }, "F11", FlipFullscreen, nullptr},
     {[] { return std::string("Save"); }, "F2", QuickSave, nullptr},
     {[] { return std::string("Load"); }, "F3", QuickLoad, nullptr},
@@ -45,13 +49,18 @@ static const MenuItem MENU_ITEMS[] = {
 };
 static constexpr int MENU_ROWS = static_cast<int>(sizeof MENU_ITEMS / sizeof MENU_ITEMS[0]);
 
-// The card: what each control does, by mouse, keyboard and gamepad.
+// The card: what each control does, by mouse, keyboard and gamepad. In a page F12 is the
+// browser's, so its row is left out there, and a line below says how a touch screen plays.
 struct ControlRow {
     const char* what;
     const char* mouse;
     const char* keyboard;
     const char* gamepad;
 };
+
+static const char* const SCREENSHOT_KEY = "F12";
+static const char* const TOUCH_TEXT =
+    N_("touch: tap where you would click; the keys beside the picture are Space and this menu.");
 
 static const ControlRow CONTROL_ROWS[] = {
     {"move the pointer", "move it", "arrows", "left stick, D-pad"},
@@ -65,10 +74,9 @@ static const ControlRow CONTROL_ROWS[] = {
     {"volume down and up", "", "- and +", ""},
     {"speech on and off", "", "V", ""},
     {"fullscreen and back", "", "F11", ""},
-    {"screenshot", "", "F12", ""},
+    {"screenshot", "", SCREENSHOT_KEY, ""},
 };
 static constexpr ControlRow CONTROL_HEADINGS = {"", "mouse", "keyboard", "gamepad"};
-static constexpr int CONTROL_COUNT = static_cast<int>(sizeof CONTROL_ROWS / sizeof CONTROL_ROWS[0]);
 
 // ---------------------------------------------------------------------------------------------
 // Layout, in the picture's pixels; both stay clear of the log's lines in the top-left corner
@@ -185,14 +193,18 @@ static void DrawControlRow(const ControlRow& row, float y, Color what, Color how
                  column == 0 ? what : how);
 }
 
+static bool ShownHere(const ControlRow& row) { return !IsPage() || row.keyboard != SCREENSHOT_KEY; }
+
 // The card as it is heard: each control with its keyboard key and gamepad button.
 static std::string CardSaid() {
     std::string said = CARD_SCREEN_NAME;
     for (const ControlRow& row : CONTROL_ROWS) {
+        if (!ShownHere(row)) continue;
         said += std::string("\n") + row.what + ": " + (row.keyboard[0] ? row.keyboard : row.mouse);
         if (row.gamepad[0]) said += std::string(", gamepad ") + row.gamepad;
         said += ".";
     }
+    if (IsPage()) said += std::string("\n") + Tr(TOUCH_TEXT);
     return said;
 }
 
@@ -202,8 +214,12 @@ static void UpdateDrawControlsCard() {
     DrawCaption(CARD_CAPTION, COLUMN_X[0], CARD.y + MENU_PADDING / 2.0f, CARD_RULE_Y,
                 CARD.width - 2.0f * (COLUMN_X[0] - CARD.x));
     DrawControlRow(CONTROL_HEADINGS, HEADINGS_Y, YELLOW, YELLOW);
-    for (int row = 0; row < CONTROL_COUNT; ++row)
-        DrawControlRow(CONTROL_ROWS[row], FIRST_CONTROL_Y + row * CONTROL_STEP, WHITE, WHITE);
+    int shown = 0;
+    for (const ControlRow& row : CONTROL_ROWS)
+        if (ShownHere(row)) DrawControlRow(row, FIRST_CONTROL_Y + shown++ * CONTROL_STEP, WHITE, WHITE);
+    if (IsPage())
+        DrawText(Tr(TOUCH_TEXT), static_cast<int>(COLUMN_X[0]), static_cast<int>(FIRST_CONTROL_Y + shown * CONTROL_STEP),
+                 MENU_TEXT_SIZE, WHITE);
     // "Back" returns to the menu's buttons.
     if (SpokenButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
 }

@@ -1,10 +1,12 @@
-// The player's settings (the sound, and whether the game speaks) and the sound's keys.
+// The player's settings (the sound, whether the game speaks, the call's captions) and the
+// sound's keys.
 #include "sound_settings.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/speech.h"
 #include "store/store.h"
@@ -12,12 +14,15 @@
 static const char* const KEY_MUTED = "muted";
 static const char* const KEY_VOLUME = "volume";  // in per cent, a multiple of 10
 static const char* const KEY_SPEECH = "speech";
+static const char* const KEY_CAPTIONS = "captions";
 static const char* const TEXT_TRUE = "1";
 static const char* const TEXT_FALSE = "0";
 static const char* const SOUND_OFF_TEXT = "sound off.";
 static const char* const SOUND_ON_TEXT = "sound on.";
 static const char* const VOLUME_TEXT_START = "volume ";
 static const char* const VOLUME_TEXT_END = " %.";
+static const char* const CAPTIONS_OFF_TEXT = N_("captions off.");
+static const char* const CAPTIONS_ON_TEXT = N_("captions on.");
 static const char* const SETTINGS_UNREAD_TEXT = "could not read the sound settings.";
 static constexpr int PERCENT_PER_STEP = 100 / VOLUME_STEPS;
 
@@ -26,6 +31,7 @@ static constexpr int RAISE_KEYS[] = {KEY_EQUAL, KEY_KP_ADD};  // + shares its ke
 
 bool soundMuted = false;
 int volumeStep = VOLUME_STEPS;
+bool captionsOn = true;
 
 static void ApplyLevel() {
     SetMasterVolume(soundMuted ? 0.0f : static_cast<float>(volumeStep) / VOLUME_STEPS);
@@ -44,12 +50,16 @@ void LoadSoundSettings() {
     // Read only when there is one: a player who never changed the sound gets no file. One that
     // is there but cannot be read (a folder, a FIFO, a link to nowhere) leaves the defaults, is
     // said in the log, and is never replaced: every later change fails to be kept.
-    StorePairs settings{{KEY_MUTED, TEXT_FALSE}, {KEY_VOLUME, std::to_string(100)}, {KEY_SPEECH, TEXT_FALSE}};
+    StorePairs settings{{KEY_MUTED, TEXT_FALSE},
+                        {KEY_VOLUME, std::to_string(100)},
+                        {KEY_SPEECH, TEXT_FALSE},
+                        {KEY_CAPTIONS, TEXT_TRUE}};
     if (StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME))
         PushNotification(SETTINGS_UNREAD_TEXT);
     soundMuted = settings[0].second == TEXT_TRUE;
     volumeStep = StepFromText(settings[1].second);
     speechOn = settings[2].second == TEXT_TRUE;
+    captionsOn = settings[3].second != TEXT_FALSE;
     ApplyLevel();
 }
 
@@ -64,6 +74,13 @@ static void KeepSettings() {
 // Speech has a key of its own, written alone: a player who never turns it on keeps the file
 // exactly as the sound keys leave it.
 void KeepSpeechSetting() { StoreSet(KEY_SPEECH, speechOn ? TEXT_TRUE : TEXT_FALSE, SETTINGS_FILE_NAME); }
+
+// The captions too are written alone, for the same reason.
+void FlipCaptions() {
+    captionsOn = !captionsOn;
+    PushNotification(Tr(captionsOn ? CAPTIONS_ON_TEXT : CAPTIONS_OFF_TEXT));
+    StoreSet(KEY_CAPTIONS, captionsOn ? TEXT_TRUE : TEXT_FALSE, SETTINGS_FILE_NAME);
+}
 
 static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }
 
