@@ -110,7 +110,7 @@ shot 01-title
 key Escape
 move "${NOWHERE[@]}"
 shot 20-menu
-click 600 580  # "Controls"
+click 600 632  # "Controls"
 move "${NOWHERE[@]}"
 shot 21-controls
 key Escape
