@@ -218,8 +218,8 @@ static void UpdateDrawControlsCard() {
     for (const ControlRow& row : CONTROL_ROWS)
         if (ShownHere(row)) DrawControlRow(row, FIRST_CONTROL_Y + shown++ * CONTROL_STEP, WHITE, WHITE);
     if (IsPage())
-        DrawText(Tr(TOUCH_TEXT), static_cast<int>(COLUMN_X[0]), static_cast<int>(FIRST_CONTROL_Y + shown * CONTROL_STEP),
-                 MENU_TEXT_SIZE, WHITE);
+        DrawText(Tr(TOUCH_TEXT), static_cast<int>(COLUMN_X[0]),
+                 static_cast<int>(FIRST_CONTROL_Y + shown * CONTROL_STEP), MENU_TEXT_SIZE, WHITE);
     // "Back" returns to the menu's buttons.
     if (SpokenButton(CARD_BACK_BUTTON, "Back")) controlsCardShown = false;
 }

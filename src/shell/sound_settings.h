@@ -8,7 +8,7 @@ inline constexpr const char* SETTINGS_FILE_NAME = "settings.vlm";
 inline constexpr int VOLUME_STEPS = 10;
 
 extern bool soundMuted;
-extern int volumeStep;  // 0 (silent) to VOLUME_STEPS (full)
+extern int volumeStep;   // 0 (silent) to VOLUME_STEPS (full)
 extern bool captionsOn;  // the wife's call written at the bottom of the screen as she speaks
 
 // Reads the settings file (a missing or damaged one gives full volume, not muted, no speech,

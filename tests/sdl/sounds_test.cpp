@@ -240,7 +240,7 @@ TEST_F(SoundsTest, TheCallsCaptionsAreHerLinesAsSheSaysThem) {
 
     const Decoded d = Decode("assets/wifdialoguepeak.mp3");
     ASSERT_GT(d.frames, 0) << Mix_GetError();
-    constexpr double GAP_SECONDS = 0.1;        // listened to before and after each start
+    constexpr double GAP_SECONDS = 0.1;         // listened to before and after each start
     constexpr double VOICE_OVER_GAP_DB = 10.0;  // 30 dB or more for most lines
     for (size_t i = 0; i < lines.size(); ++i) {
         const CallCaption& caption = CALL_CAPTIONS[i];
@@ -248,7 +248,8 @@ TEST_F(SoundsTest, TheCallsCaptionsAreHerLinesAsSheSaysThem) {
         EXPECT_EQ(lines[i], caption.text);
         const double before = LevelDb(d, caption.startSeconds - GAP_SECONDS, caption.startSeconds);
         const double after = LevelDb(d, caption.startSeconds, caption.startSeconds + 4 * GAP_SECONDS);
-        EXPECT_GT(after - before, VOICE_OVER_GAP_DB) << "before " << before << " dB, after " << after << " dB";
+        EXPECT_GT(after - before, VOICE_OVER_GAP_DB)
+            << "before " << before << " dB, after " << after << " dB";
     }
     EXPECT_LT(CALL_CAPTIONS.back().startSeconds, d.seconds);
 }

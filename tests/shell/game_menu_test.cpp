@@ -422,9 +422,9 @@ TEST_F(GameMenuTest, TheControlsCardNamesEveryControlReadably) {
         Press(By::MOUSE, "Controls");
         const int caption = LastIndex(DrawKind::TEXT, CARD_CAPTION);
         ASSERT_GE(caption, 0);
-        for (const char* control :
-             {"Esc", "B", "F2", "F3", "F11", "M", "- and +", "Tab (Shift+Tab: back)", "Return", "Space", "Start",
-              "A", "Y", "Back", "left button", "arrows", "left stick, D-pad", "right (left) shoulder"}) {
+        for (const char* control : {"Esc", "B", "F2", "F3", "F11", "M", "- and +", "Tab (Shift+Tab: back)",
+                                    "Return", "Space", "Start", "A", "Y", "Back", "left button", "arrows",
+                                    "left stick, D-pad", "right (left) shoulder"}) {
             SCOPED_TRACE(control);
             EXPECT_GT(LastIndex(DrawKind::TEXT, control), caption);
         }
