@@ -110,7 +110,7 @@ shot 01-title
 key Escape
 move "${NOWHERE[@]}"
 shot 20-menu
-click 600 632  # "Controls"
+click 600 684  # "Controls"
 move "${NOWHERE[@]}"
 shot 21-controls
 key Escape
@@ -122,6 +122,9 @@ click "${PLAY[@]}"
 move "${NOWHERE[@]}"
 sleep 1.5
 shot 03-intro-call
+# A few seconds into her voice, one of her lines captioned.
+sleep 6
+shot 23-call-captions
 # The ring and then the wife's call play out before the text shows.
 for _ in $(seq 60); do
   sleep 1

@@ -9,7 +9,7 @@ unset LANGUAGE LC_ALL LC_MESSAGES
 RESUME_FACE=(470 196 260 40)   # the menu's first button
 LANGUAGE_FACE=(470 560 260 40) # its Language row
 PLAY_FACE=(20 160 80 40)       # the title screen's Play
-LANGUAGE_ROW=(600 580)
+LANGUAGE_ROW=(600 632)
 OFF_THE_MENU=(1000 780)
 
 # A part of a screenshot (X Y WIDTH HEIGHT) as a picture of its own; prints its path.

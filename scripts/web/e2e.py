@@ -13,7 +13,8 @@ browser keeps it to WORK_DIR/web-save.vlm for the desktop half to compare:
   visit finding the same place and money without a question; the fullscreen button, F11 and
   the browser leaving fullscreen by itself; no touch Space key for a mouse-and-keyboard player;
 - the page on its own site with touch only: taps, the call and one tap on the page's Space key
-  to work with no key pressed, a held finger, no scrolling or zooming, the picture's shape and
+  to work with no key pressed, the menu key beside Space opening and closing the game's menu, a
+  held finger, no scrolling or zooming, the picture's shape and
   the Space key beside it in portrait and landscape; IndexedDB made to fail and the log saying so;
 - visits ended with no word to the page, each after a change with no F2 (the browser closed by
   its driver, its pages' process killed, its own process killed, closed with IndexedDB refusing),
@@ -82,6 +83,7 @@ MOST_BYTES = 12_000_000
 HELD_SECONDS = 2
 # The on-screen Space key of a touch player: at least a thumb's width each way, CSS pixels.
 THUMB = 44
+MENU_CAPTION = (470, 125, 120, 45)  # the game's menu's yellow "menu"
 # Screens of the docs that the page must show alike: (picture, what leads there).
 DOCS_SCREENS = {"title": "01-title.png", "intro text": "04-intro-text.png", "work": "05-work.png",
                 "casino": "14-casino.png"}
@@ -234,7 +236,7 @@ def tommys_job(touch=False):
 
 
 def page_boxes():
-    """The places of the page's canvas, fullscreen button and touch keys (their bar, and Space)
+    """The places of the page's canvas, fullscreen button and touch keys (their bar, Space, menu)
     in the game's document, CSS pixels; None for one that is not shown."""
     return game.run("""
         const place = id => {
@@ -244,7 +246,7 @@ def page_boxes():
           return r.width && r.height ? {x: r.left, y: r.top, width: r.width, height: r.height} : null;
         };
         return {canvas: place('canvas'), fullscreen: place('fullscreen'), bar: place('touchkeys'),
-                space: place('space'), view: {x: 0, y: 0, width: innerWidth, height: innerHeight}};""")
+                space: place('space'), menu: place('menu'), view: {x: 0, y: 0, width: innerWidth, height: innerHeight}};""")
 
 
 def overlap(a, b):
@@ -271,12 +273,22 @@ def space_key_placed(where):
     for other in ("canvas", "fullscreen"):
         if boxes[other] and overlap(space, boxes[other]):
             fail(f"{where}: the Space key {space} covers the {other} {boxes[other]}")
+    menu = boxes["menu"]
+    if not menu:
+        fail(f"{where}: no menu key beside the Space key")
+    if menu["width"] < THUMB or menu["height"] < THUMB:
+        fail(f"{where}: the menu key is {menu['width']:.0f} x {menu['height']:.0f}, too small for a thumb")
+    if not inside(menu, boxes["bar"]) or not inside(menu, boxes["view"]):
+        fail(f"{where}: the menu key {menu} is not in the keys' bar {boxes['bar']} in the window")
+    for other in ("canvas", "fullscreen", "space"):
+        if boxes[other] and overlap(menu, boxes[other]):
+            fail(f"{where}: the menu key {menu} covers the {other} {boxes[other]}")
     return boxes
 
 
-def tap_space_key():
-    """A finger on the page's Space key and off it again."""
-    space = page_boxes()["space"]
+def tap_space_key(key="space"):
+    """A finger on the page's Space key (or another of its touch keys) and off it again."""
+    space = page_boxes()[key]
     x, y = space["x"] + space["width"] / 2, space["y"] + space["height"] / 2
     game.touch("touchStart", [(x, y)])
     sleep(0.15)
@@ -703,6 +715,18 @@ def touch_run(site):
             fail(f"the page moved under the Space key: {still}")
         print(f"   at work with cash {values['cash']} (work against docs/screenshots: {apart:.4f}); "
               f"the focus on {focused}")
+
+        begin("touch: the menu key beside Space opens the game's menu, and closes it again")
+        shares = []
+        for name in ("web-touch-menu", "web-touch-menu-closed"):
+            tap_space_key("menu")
+            sleep(0.3)
+            shares.append(yellow_share(game.shot(name), *MENU_CAPTION))
+        if shares[0] < 0.05 or shares[1] > 0.01:
+            fail(f"the menu key did not open and close the menu: its caption's yellow {shares}")
+        if game.run("return document.activeElement && document.activeElement.id;") == "menu":
+            fail("the menu key kept the focus, where a real key would press it again")
+        print(f"   the menu's caption in yellow: {shares[0]:.3f} open, {shares[1]:.3f} closed")
         travel(TO_KULT, KULT, touch=True)
         before, after = tommys_job(touch=True)
         print(f"   the held finger earned {after - before}")

@@ -79,6 +79,8 @@ void SetSystemLanguages(const std::string& languages);
 
 // A machine with no screen: InitWindow opens nothing.
 void SetNoScreen();
+// The game running in a web page (false, the desktop, by default).
+void SetInPage(bool inPage);
 
 // The window out of the player's reach (no focus, minimised, a hidden tab) or back: nothing is
 // heard meanwhile, and sounds and music keep their time.

@@ -130,6 +130,7 @@ void InitWindow(int width, int height, const char* title);
 // After InitWindow: the window's icon, for the taskbar and the window switcher, from a BMP with
 // alpha. A page has its favicon instead.
 void SetWindowIcon(const char* fileName);
+bool IsPage();         // the game runs in a web page, where the browser keeps some keys
 bool IsWindowReady();  // the last InitWindow opened a window on a screen, and it is still open
 void CloseWindow();
 void ToggleFullscreen();  // desktop fullscreen and back

@@ -71,6 +71,7 @@ struct FakeState {
     unsigned int nextId = 1;
     bool windowOpen = false;
     bool noScreen = false;
+    bool inPage = false;
     int windowOpenings = 0;
     bool audioOpen = false;
     float masterVolume = 1.0f;
@@ -198,6 +199,7 @@ void SetArriving(const std::string& file, bool arriving) {
 
 void SetMessageBoxAnswer(int answer) { state.messageBoxAnswer = answer; }
 void SetNoScreen() { state.noScreen = true; }
+void SetInPage(bool inPage) { state.inPage = inPage; }
 void SetWindowHeard(bool heard) { state.windowHeard = heard; }
 float HeardLevel() { return state.windowHeard ? state.masterVolume : 0.0f; }
 int MessageBoxCount() { return state.messageBoxCount; }
@@ -270,6 +272,7 @@ void InitWindow(int width, int height, const char*) {
 
 void SetWindowIcon(const char*) {}
 bool IsWindowReady() { return state.windowOpen; }
+bool IsPage() { return state.inPage; }
 void CloseWindow() { state.windowOpen = false; }
 void ToggleFullscreen() {
     if (state.windowOpen) state.fullscreen = !state.fullscreen;

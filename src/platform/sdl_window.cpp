@@ -255,6 +255,14 @@ void SetWindowIcon(const char* fileName) {
 #endif
 }
 
+bool IsPage() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool IsWindowReady() { return sdlRenderer != nullptr; }
 
 void CloseWindow() {

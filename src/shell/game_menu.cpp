@@ -50,19 +50,25 @@ static const MenuItem MENU_ITEMS[] = {
      FlipFullscreen, nullptr},
     {[] { return Plain(N_("Save")); }, "F2", QuickSave, nullptr},
     {[] { return Plain(N_("Load")); }, "F3", QuickLoad, nullptr},
+    {[] { return OnOff(N_("Captions: on"), N_("Captions: off"), captionsOn); }, "", FlipCaptions, nullptr},
     {LanguageLabel, "", SwitchLanguage, nullptr},
     {[] { return Plain(N_("Controls")); }, "", ShowControls, nullptr},
     {[] { return Plain(N_("Quit")); }, "", Quit, nullptr},
 };
 static constexpr int MENU_ROWS = static_cast<int>(sizeof MENU_ITEMS / sizeof MENU_ITEMS[0]);
 
-// The card: what each control does, by mouse, keyboard and gamepad.
+// The card: what each control does, by mouse, keyboard and gamepad. In a page F12 is the
+// browser's, so its row is left out there, and a line below says how a touch screen plays.
 struct ControlRow {
     const char* what;
     const char* mouse;
     const char* keyboard;
     const char* gamepad;
 };
+
+static const char* const SCREENSHOT_KEY = "F12";
+static const char* const TOUCH_TEXT =
+    N_("touch: tap where you would click; the keys beside the picture are Space and this menu.");
 
 static const ControlRow CONTROL_ROWS[] = {
     {N_("move the pointer"), N_("move it"), N_("arrows"), N_("left stick, D-pad")},
@@ -76,7 +82,7 @@ static const ControlRow CONTROL_ROWS[] = {
     {N_("volume down and up"), "", N_("- and +"), ""},
     {N_("speech on and off"), "", "V", ""},
     {N_("fullscreen and back"), "", "F11", ""},
-    {N_("screenshot"), "", "F12", ""},
+    {N_("screenshot"), "", SCREENSHOT_KEY, ""},
 };
 static constexpr ControlRow CONTROL_HEADINGS = {"", N_("mouse"), N_("keyboard"), N_("gamepad")};
 static const char* const GAMEPAD_SAID = N_(", gamepad ");  // before a row's gamepad button
@@ -251,14 +257,18 @@ static void DrawControlRow(const ControlRow& row, float y, Color what, Color how
                  column == 0 ? what : how);
 }
 
+static bool ShownHere(const ControlRow& row) { return !IsPage() || row.keyboard != SCREENSHOT_KEY; }
+
 // The card as it is heard: each control with its keyboard key and gamepad button.
 static std::string CardSaid() {
     std::string said = Tr(CARD_SCREEN_NAME);
     for (const ControlRow& row : CONTROL_ROWS) {
+        if (!ShownHere(row)) continue;
         said += std::string("\n") + Tr(row.what) + ": " + Tr(row.keyboard[0] ? row.keyboard : row.mouse);
         if (row.gamepad[0]) said += std::string(Tr(GAMEPAD_SAID)) + Tr(row.gamepad);
         said += ".";
     }
+    if (IsPage()) said += std::string("\n") + Tr(TOUCH_TEXT);
     return said;
 }
 
@@ -268,8 +278,12 @@ static void UpdateDrawControlsCard() {
     DrawCaption(CARD_CAPTION, COLUMN_X[0], CARD.y + MENU_PADDING / 2.0f, CARD_RULE_Y,
                 CARD.width - 2.0f * (COLUMN_X[0] - CARD.x));
     DrawControlRow(CONTROL_HEADINGS, HEADINGS_Y, YELLOW, YELLOW);
-    for (int row = 0; row < CONTROL_COUNT; ++row)
-        DrawControlRow(CONTROL_ROWS[row], FIRST_CONTROL_Y + row * CONTROL_STEP, WHITE, WHITE);
+    int shown = 0;
+    for (const ControlRow& row : CONTROL_ROWS)
+        if (ShownHere(row)) DrawControlRow(row, FIRST_CONTROL_Y + shown++ * CONTROL_STEP, WHITE, WHITE);
+    if (IsPage())
+        DrawText(Tr(TOUCH_TEXT), static_cast<int>(COLUMN_X[0]),
+                 static_cast<int>(FIRST_CONTROL_Y + shown * CONTROL_STEP), MENU_TEXT_SIZE, WHITE);
     // "Back" returns to the menu's buttons.
     if (SpokenButton(CARD_BACK_BUTTON, Tr("Back"))) controlsCardShown = false;
 }

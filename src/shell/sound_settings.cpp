@@ -1,4 +1,5 @@
-// The player's settings (the sound, and whether the game speaks) and the sound's keys.
+// The player's settings (the sound, whether the game speaks, the call's captions) and the
+// sound's keys.
 #include "sound_settings.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ static const char* const KEY_MUTED = "muted";
 static const char* const KEY_VOLUME = "volume";  // in per cent, a multiple of 10
 static const char* const KEY_SPEECH = "speech";
 static const char* const KEY_LANGUAGE = "language";  // "en", "cs"; none: the system's
+static const char* const KEY_CAPTIONS = "captions";
 static const char* const TEXT_TRUE = "1";
 static const char* const TEXT_FALSE = "0";
 static const char* const SOUND_OFF_TEXT = N_("sound off.");
@@ -21,6 +23,8 @@ static const char* const SOUND_ON_TEXT = N_("sound on.");
 static const char* const VOLUME_TEXT_START = N_("volume ");
 static const char* const VOLUME_TEXT_END = " %.";
 static const char* const SETTINGS_UNREAD_TEXT = N_("could not read the sound settings.");
+static const char* const CAPTIONS_OFF_TEXT = N_("captions off.");
+static const char* const CAPTIONS_ON_TEXT = N_("captions on.");
 static constexpr int PERCENT_PER_STEP = 100 / VOLUME_STEPS;
 
 static constexpr int LOWER_KEYS[] = {KEY_MINUS, KEY_KP_SUBTRACT};
@@ -28,6 +32,7 @@ static constexpr int RAISE_KEYS[] = {KEY_EQUAL, KEY_KP_ADD};  // + shares its ke
 
 bool soundMuted = false;
 int volumeStep = VOLUME_STEPS;
+bool captionsOn = true;
 
 static void ApplyLevel() {
     SetMasterVolume(soundMuted ? 0.0f : static_cast<float>(volumeStep) / VOLUME_STEPS);
@@ -50,13 +55,15 @@ void LoadSoundSettings() {
     StorePairs settings{{KEY_MUTED, TEXT_FALSE},
                         {KEY_VOLUME, std::to_string(100)},
                         {KEY_SPEECH, TEXT_FALSE},
+                        {KEY_CAPTIONS, TEXT_TRUE},
                         {KEY_LANGUAGE, ""}};
     const bool unread = StoreFileThere(SETTINGS_FILE_NAME) && !StoreGetMany(settings, SETTINGS_FILE_NAME);
-    ChooseLanguage(SystemLanguages(), settings[3].second);
+    ChooseLanguage(SystemLanguages(), settings[4].second);
     if (unread) PushNotification(Tr(SETTINGS_UNREAD_TEXT));
     soundMuted = settings[0].second == TEXT_TRUE;
     volumeStep = StepFromText(settings[1].second);
     speechOn = settings[2].second == TEXT_TRUE;
+    captionsOn = settings[3].second != TEXT_FALSE;
     ApplyLevel();
 }
 
@@ -77,6 +84,13 @@ void KeepSpeechSetting() { StoreSet(KEY_SPEECH, speechOn ? TEXT_TRUE : TEXT_FALS
 void SwitchLanguage() {
     SetLanguage(NextLanguageCode());
     StoreSet(KEY_LANGUAGE, LanguageCode(), SETTINGS_FILE_NAME);
+}
+
+// The captions too are written alone, for the same reason.
+void FlipCaptions() {
+    captionsOn = !captionsOn;
+    PushNotification(Tr(captionsOn ? CAPTIONS_ON_TEXT : CAPTIONS_OFF_TEXT));
+    StoreSet(KEY_CAPTIONS, captionsOn ? TEXT_TRUE : TEXT_FALSE, SETTINGS_FILE_NAME);
 }
 
 static bool AnyPressed(const int (&keys)[2]) { return IsKeyPressed(keys[0]) || IsKeyPressed(keys[1]); }

@@ -14,6 +14,14 @@ void UpdateDrawCredits();
 void UpdateIntroCall();
 void UpdateDrawIntroScreen();
 
+// The wife's lines as the call's captions show them, each from the second of her call (from
+// the start of its sound) it begins at.
+struct CallCaption {
+    double startSeconds;
+    const char* text;
+};
+extern const std::span<const CallCaption> CALL_CAPTIONS;
+
 // A place's clickable area, in screen pixels of the window; the runner moves it to the world.
 struct SceneHotspot {
     Rectangle rect;

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_internal.h"
 #include "shell/assets.h"
+#include "world/world_screens.h"
 
 namespace {
 
@@ -212,6 +213,45 @@ TEST_F(SoundsTest, MusicSitsUnderTheEffects) {
         }
     }
     EXPECT_LT(loudestMusicRms, quietestEffectRms);
+}
+
+// The RMS level, in dB, of the sound from one second of it to another, all channels together.
+double LevelDb(const Decoded& d, double from, double to) {
+    const int rate = static_cast<int>(d.frames / d.seconds + 0.5);
+    const int first = std::clamp(static_cast<int>(from * rate), 0, d.frames);
+    const int last = std::clamp(static_cast<int>(to * rate), first, d.frames);
+    double sumSquares = 0.0;
+    for (int i = first * d.channels; i < last * d.channels; ++i) {
+        const double v = d.samples[i] / 32768.0;
+        sumSquares += v * v;
+    }
+    const int count = (last - first) * d.channels;
+    return count > 0 ? ToDb(std::sqrt(sumSquares / count)) : -200.0;
+}
+
+// The call's captions are her lines, in order, and each comes up as she starts it: the line
+// noise just before is far quieter than her voice just after.
+TEST_F(SoundsTest, TheCallsCaptionsAreHerLinesAsSheSaysThem) {
+    std::ifstream source(SOUND_SOURCE_DIR "/wife.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(source, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line.substr(line.find("| ") + 2));
+    ASSERT_EQ(lines.size(), CALL_CAPTIONS.size());
+
+    const Decoded d = Decode("assets/wifdialoguepeak.mp3");
+    ASSERT_GT(d.frames, 0) << Mix_GetError();
+    constexpr double GAP_SECONDS = 0.1;         // listened to before and after each start
+    constexpr double VOICE_OVER_GAP_DB = 10.0;  // 30 dB or more for most lines
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const CallCaption& caption = CALL_CAPTIONS[i];
+        SCOPED_TRACE(caption.text);
+        EXPECT_EQ(lines[i], caption.text);
+        const double before = LevelDb(d, caption.startSeconds - GAP_SECONDS, caption.startSeconds);
+        const double after = LevelDb(d, caption.startSeconds, caption.startSeconds + 4 * GAP_SECONDS);
+        EXPECT_GT(after - before, VOICE_OVER_GAP_DB)
+            << "before " << before << " dB, after " << after << " dB";
+    }
+    EXPECT_LT(CALL_CAPTIONS.back().startSeconds, d.seconds);
 }
 
 // Sounds decode on a helper thread once the window has shown its first frame, and on the

@@ -368,6 +368,34 @@ TEST_F(GameMenuTest, EachItemDoesWhatItsHotkeyDoesByMouseKeysAndGamepad) {
     }
 }
 
+// "Captions" has no hotkey: its row turns them off and on, says so, and the next start keeps it.
+TEST_F(GameMenuTest, TheCaptionsRowTurnsThemOffAndTheNextStartKeepsIt) {
+    for (By by : EVERY_WAY) {
+        SCOPED_TRACE(WayName(by));
+        Fresh([] { InWorld(WORK); });
+        ASSERT_TRUE(captionsOn);
+        TapEscape();
+        Press(by, "Captions: on");
+        EXPECT_FALSE(captionsOn);
+        EXPECT_EQ(notifications.front(), "captions off.");
+        EXPECT_TRUE(fake::Drew(DrawKind::TEXT, "Captions: off"));
+        EXPECT_TRUE(gameMenuOpen);
+
+        captionsOn = true;
+        LoadSoundSettings();
+        EXPECT_FALSE(captionsOn);
+        EXPECT_EQ(soundMuted, false);
+        EXPECT_EQ(volumeStep, VOLUME_STEPS);
+
+        Press(by, "Captions: off");
+        EXPECT_TRUE(captionsOn);
+        EXPECT_EQ(notifications.front(), "captions on.");
+        captionsOn = false;
+        LoadSoundSettings();
+        EXPECT_TRUE(captionsOn);
+    }
+}
+
 TEST_F(GameMenuTest, ResumeClosesTheMenuAndControlsShowsTheCard) {
     for (By by : EVERY_WAY) {
         SCOPED_TRACE(WayName(by));
@@ -395,40 +423,56 @@ TEST_F(GameMenuTest, ResumeClosesTheMenuAndControlsShowsTheCard) {
 }
 
 // Every control of the README's table, in a size and layout readable at 1280 x 800: no cell runs
-// into the next column or off the card.
+// into the next column or off the card. In a page F12 is the browser's: the card leaves it out
+// and says how a touch screen plays instead.
 TEST_F(GameMenuTest, TheControlsCardNamesEveryControlReadably) {
-    Fresh([] { InWorld(WORK); });
-    TapEscape();
-    Press(By::MOUSE, "Controls");
-    const int caption = LastIndex(DrawKind::TEXT, CARD_CAPTION);
-    ASSERT_GE(caption, 0);
-    for (const char* control :
-         {"Esc", "B", "F2", "F3", "F11", "F12", "M", "- and +", "Tab (Shift+Tab: back)", "Return", "Space",
-          "Start", "A", "Y", "Back", "left button", "arrows", "left stick, D-pad", "right (left) shoulder"}) {
-        SCOPED_TRACE(control);
-        EXPECT_GT(LastIndex(DrawKind::TEXT, control), caption);
-    }
-    std::vector<fake::Draw> cells;
-    for (int i = caption + 1; i < static_cast<int>(fake::Draws().size()); ++i)
-        if (fake::Draws()[i].kind == DrawKind::TEXT && fake::Draws()[i].color.r == 255) {
-            cells.push_back(fake::Draws()[i]);
+    const std::string touchLine =
+        "touch: tap where you would click; the keys beside the picture are Space and this menu.";
+    for (bool page : {false, true}) {
+        SCOPED_TRACE(page ? "in a page" : "on the desktop");
+        Fresh([] { InWorld(WORK); });
+        fake::SetInPage(page);
+        TapEscape();
+        Press(By::MOUSE, "Controls");
+        const int caption = LastIndex(DrawKind::TEXT, CARD_CAPTION);
+        ASSERT_GE(caption, 0);
+        for (const char* control : {"Esc", "B", "F2", "F3", "F11", "M", "- and +", "Tab (Shift+Tab: back)",
+                                    "Return", "Space", "Start", "A", "Y", "Back", "left button", "arrows",
+                                    "left stick, D-pad", "right (left) shoulder"}) {
+            SCOPED_TRACE(control);
+            EXPECT_GT(LastIndex(DrawKind::TEXT, control), caption);
         }
-    ASSERT_GT(cells.size(), 30u);
-    for (const fake::Draw& cell : cells) {
-        SCOPED_TRACE(cell.name);
-        const auto size = static_cast<int>(cell.dest.height);
-        EXPECT_GE(size, 20);
-        const float right = cell.dest.x + MeasureText(cell.name.c_str(), size);
-        EXPECT_LE(right, 1240.0f);
-        // The next cell of the same line starts clear of it.
-        for (const fake::Draw& other : cells) {
-            if (other.dest.y == cell.dest.y && other.dest.x > cell.dest.x) {
-                EXPECT_LT(right + 12.0f, other.dest.x);
+        EXPECT_EQ(LastIndex(DrawKind::TEXT, "F12") > caption, !page);
+        EXPECT_EQ(LastIndex(DrawKind::TEXT, "screenshot") > caption, !page);
+        EXPECT_EQ(LastIndex(DrawKind::TEXT, touchLine) > caption, page);
+        std::vector<fake::Draw> cells;
+        for (int i = caption + 1; i < static_cast<int>(fake::Draws().size()); ++i)
+            if (fake::Draws()[i].kind == DrawKind::TEXT && fake::Draws()[i].color.r == 255) {
+                cells.push_back(fake::Draws()[i]);
+            }
+        ASSERT_GT(cells.size(), 30u);
+        for (const fake::Draw& cell : cells) {
+            SCOPED_TRACE(cell.name);
+            const auto size = static_cast<int>(cell.dest.height);
+            EXPECT_GE(size, 20);
+            const float right = cell.dest.x + MeasureText(cell.name.c_str(), size);
+            EXPECT_LE(right, 1240.0f);
+            // The next cell of the same line starts clear of it, and no line runs into another.
+            for (const fake::Draw& other : cells) {
+                if (other.dest.y == cell.dest.y && other.dest.x > cell.dest.x) {
+                    EXPECT_LT(right + 12.0f, other.dest.x);
+                }
+                if (other.dest.y > cell.dest.y) {
+                    EXPECT_GE(other.dest.y, cell.dest.y + size);
+                }
+            }
+            if (cell.dest.x < 1100.0f) {
+                EXPECT_LE(cell.dest.y + size, 700.0f);  // above the card's "Back"
             }
         }
+        // Clear of the log's five lines.
+        EXPECT_GE(fake::Draws()[caption].dest.y, 120.0f);
     }
-    // Clear of the log's five lines.
-    EXPECT_GE(fake::Draws()[caption].dest.y, 120.0f);
 }
 
 // A new player learns of the menu on the title screen: a button beside the others, clear of

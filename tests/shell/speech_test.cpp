@@ -148,7 +148,7 @@ TEST_F(SpeechTest, AWholeGameByTabAndReturnCanBeFollowedByEar) {
         "No.",
         "Yes.",
         "In Debt. the title screen. Play.",
-        "a phone call.",
+        "[the phone rings]. a phone call.",
         "your wife doesnt want you home until youl get rid of this debt. youre in 10k debt and to beat this "
         "game you have to find a way to get rid of it. (sorry for tts i cant voice act for shit). press "
         "space "
@@ -467,7 +467,7 @@ TEST_F(SpeechTest, AWalkByKeysWithPausesSaysWhatThePageSays) {
         "Yes.",
         "In Debt. the title screen.",
         "Play.",
-        "a phone call.",
+        "[the phone rings]. a phone call.",
         "your wife doesnt want you home until youl get rid of this debt. youre in 10k debt and to beat this "
         "game you have to find a way to get rid of it. (sorry for tts i cant voice act for shit). press "
         "space "

@@ -3,7 +3,10 @@
 
 #include "minigames/minigames.h"
 #include "shell/assets.h"
+#include "shell/sound_settings.h"
+#include "shell/speech.h"
 #include "world/world.h"
+#include "world/world_screens.h"
 #include "world_fixture.h"
 
 using fake::AudioKind;
@@ -226,4 +229,125 @@ TEST_F(WorldTest, BackClosesTheMapWhereThePlayerStands) {
     Frame();
     EXPECT_FALSE(mapOpen);
     EXPECT_EQ(player.currentLocation, KULT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The call's captions
+// ---------------------------------------------------------------------------------------------
+
+static const char* const RING_CAPTION = "[the phone rings]";
+static constexpr double CALL_SECONDS = 20.1;  // as long as the made sound
+static constexpr double FRAME_SECONDS = 1.0 / 24.0;
+
+// The caption drawn this frame (a text at the bottom of the window), or "".
+static std::string CaptionShown() {
+    for (const fake::Draw& d : fake::Draws())
+        if (d.kind == DrawKind::TEXT && d.dest.y > 720) return d.name;
+    return "";
+}
+
+static int TimesSaid(const std::string& text) {
+    int count = 0;
+    for (const std::string& said : fake::Spoken())
+        for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++count;
+    return count;
+}
+
+class CaptionsTest : public IntroTest {
+protected:
+    void SetUp() override {
+        IntroTest::SetUp();
+        fake::SetSoundDuration(DIALOGUE, CALL_SECONDS);
+    }
+    // The whole call, the caption of each frame in order; the first entry is the frame the
+    // ring starts, and dialogueFrame the one her voice starts.
+    std::vector<std::string> WholeCall() {
+        std::vector<std::string> shown;
+        while (!introTextShown && shown.size() < 1000) {
+            Frame();
+            if (dialogueStarted && dialogueFrame < 0) dialogueFrame = static_cast<int>(shown.size());
+            shown.push_back(CaptionShown());
+        }
+        return shown;
+    }
+    int dialogueFrame = -1;
+};
+
+// The ring while it rings, then each of her lines from the frame her voice reaches its second,
+// staying up until the next; nothing once she has hung up.
+TEST_F(CaptionsTest, EachLineShowsAsSheSaysIt) {
+    BeginIntro();
+    const std::vector<std::string> shown = WholeCall();
+    ASSERT_GT(dialogueFrame, 0);
+    for (int frame = 0; frame < dialogueFrame; ++frame) EXPECT_EQ(shown[frame], RING_CAPTION) << frame;
+
+    // The frame each line first shows, seconds after her voice started; the last frame is the
+    // text's, once she has hung up.
+    size_t next = 0;
+    for (size_t frame = dialogueFrame; frame + 1 < shown.size(); ++frame) {
+        const double seconds = (frame - dialogueFrame) * FRAME_SECONDS;
+        if (next < CALL_CAPTIONS.size() && shown[frame] == CALL_CAPTIONS[next].text) {
+            SCOPED_TRACE(CALL_CAPTIONS[next].text);
+            EXPECT_GE(seconds, CALL_CAPTIONS[next].startSeconds - 1e-6);
+            EXPECT_LT(seconds, CALL_CAPTIONS[next].startSeconds + FRAME_SECONDS);
+            ++next;
+        } else if (seconds < CALL_CAPTIONS[0].startSeconds) {
+            EXPECT_EQ(shown[frame], "") << seconds;
+        } else {
+            ASSERT_GT(next, 0u);
+            EXPECT_EQ(shown[frame], next > 0 ? CALL_CAPTIONS[next - 1].text : "") << seconds;
+        }
+    }
+    EXPECT_EQ(next, CALL_CAPTIONS.size());
+    EXPECT_EQ(shown.back(), "");  // the call's end shows the text, no caption
+    EXPECT_NEAR((shown.size() - 1 - dialogueFrame) * FRAME_SECONDS, CALL_SECONDS, FRAME_SECONDS);
+}
+
+// At the bottom of the window, centred on a band that keeps it readable over anything.
+TEST_F(CaptionsTest, ACaptionSitsCentredAtTheBottom) {
+    BeginIntro();
+    Frame();
+    const int at = fake::DrawIndex(DrawKind::TEXT, RING_CAPTION);
+    ASSERT_GE(at, 1);
+    const fake::Draw& text = fake::Draws()[at];
+    const fake::Draw& band = fake::Draws()[at - 1];
+    const float width = static_cast<float>(MeasureText(RING_CAPTION, static_cast<int>(text.dest.height)));
+    EXPECT_NEAR(text.dest.x + width / 2.0f, 640.0f, 1.0f);
+    EXPECT_GT(text.dest.y, 720.0f);  // below the phone
+    EXPECT_LE(text.dest.y + text.dest.height, 800.0f);
+    EXPECT_EQ(band.kind, DrawKind::RECTANGLE);
+    EXPECT_LE(band.dest.x, text.dest.x);
+    EXPECT_GE(band.dest.x + band.dest.width, text.dest.x + width);
+    EXPECT_LE(band.dest.y + band.dest.height, 800.0f);
+}
+
+// Off in the settings: none drawn, none said. On: each said once as it shows, only with speech.
+TEST_F(CaptionsTest, ShownWhenOnAndSaidOnlyWithSpeech) {
+    const struct {
+        bool captions;
+        bool speech;
+    } CASES[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(std::string("captions ") + (c.captions ? "on" : "off") + ", speech " +
+                     (c.speech ? "on" : "off"));
+        fake::Reset();
+        fake::SetSoundDuration(RING, 2.0);
+        fake::SetSoundDuration(DIALOGUE, CALL_SECONDS);
+        ResetGameState();
+        ResetSpeech();
+        dialogueFrame = -1;
+        BeginIntro();
+        captionsOn = c.captions;
+        speechOn = c.speech;
+        const std::vector<std::string> shown = WholeCall();
+        Frame();  // what the last frame had to say
+        const int captioned = static_cast<int>(std::count(shown.begin(), shown.end(), RING_CAPTION));
+        EXPECT_EQ(captioned > 0, c.captions);
+        const int expectSaid = c.captions && c.speech ? 1 : 0;
+        EXPECT_EQ(TimesSaid(RING_CAPTION), expectSaid);
+        for (const CallCaption& line : CALL_CAPTIONS) {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), line.text) > 0, c.captions) << line.text;
+            EXPECT_EQ(TimesSaid(line.text), expectSaid) << line.text;
+        }
+    }
 }
