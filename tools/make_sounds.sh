@@ -15,6 +15,10 @@ RATE=44100
 EFFECT_PEAK_DB=-3     # effects are the loudest thing in the game
 MUSIC_PEAK_DB=-12     # music sits well under the effects
 AMBIENCE_PEAK_DB=-16  # noise is dense: a low peak already makes a full-sounding street
+# The street holds next to nothing above 5 kHz (-59 dBFS against -31 for the whole): at 16 kHz
+# in mu-law it is a sixth of the size of 44.1 kHz 16-bit PCM, differing from it by a signal 31 dB
+# under its own level. Stereo stays: the two sides' noises differ, and mono is heard at once.
+AMBIENCE_RATE=16000
 SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
 
 WORK=$(mktemp -d)
@@ -89,6 +93,21 @@ loop_crossfade() { # in out length fade
     concat "$out" seam.wav body.wav
 }
 
+# Writes a loop in the ambience's compact form: RATE samples a second, 8-bit mu-law, still a
+# WAV file that SDL_mixer streams as music (it cannot stream ADPCM). The loop is resampled with
+# a second of its own end before it and of its own start after it, then cut back to its exact
+# length, so the filter sees the loop going round and the join stays as smooth as the rest.
+compact_loop() { # in rate
+    local in=$1 rate=$2 seconds frames
+    seconds=$(soxi -D "$in")
+    frames=$(($(soxi -s "$in") * rate / RATE))
+    sx "$in" wrap_end.wav trim "$(calc "$seconds - 1")" 1
+    sx "$in" wrap_start.wav trim 0 1
+    concat wrapped.wav wrap_end.wav "$in" wrap_start.wav
+    sx wrapped.wav -b 32 -e floating-point wrapped_rate.wav rate -v "$rate"
+    sx wrapped_rate.wav -e mu-law -b 8 "$OUTPUT" trim "${rate}s" "${frames}s"
+}
+
 # Pads with silence or cuts to an exact length (two passes: sox's trim stops a chain before a
 # pad in front of it has finished).
 fit() { # in out seconds
@@ -156,7 +175,8 @@ sound_wife() {
         synth 0.08 brownnoise synth 0.08 sine mix 140 gain -8 sinc 300-3400 fade h 0.002 0.08 0.07 gain -10
     silence after.wav 0.15
     concat wife.wav call.wav hangup.wav after.wav
-    finish wife.wav $EFFECT_PEAK_DB
+    # Nothing above the line's 3.4 kHz: 64 kbit/s of mono carries it as well as 128, at half the size.
+    MP3_KBPS=64 finish wife.wav $EFFECT_PEAK_DB
 }
 
 # A gunshot: a sharp crack, a low thump and the short echo of an alley.
@@ -365,7 +385,8 @@ EOF
     fit siren_far.wav siren.wav $total
     mixdown street.wav rumble.wav 1 hum.wav 1 cars_wide.wav 3 siren.wav 1.5
     loop_crossfade street.wav ambience.wav $length $fade
-    finish ambience.wav $AMBIENCE_PEAK_DB
+    sx ambience.wav ambience_level.wav gain -n $AMBIENCE_PEAK_DB
+    compact_loop ambience_level.wav $AMBIENCE_RATE
 }
 
 case "$NAME" in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: how fast and how light the game is, next to the floor, a minimal SDL2
 # program that opens the same window, paces the same way and draws the same number of
-# full-window pictures per frame. Figures only; nothing here passes or fails.
+# full-window pictures per frame; then what the builds in dist/ weigh (sizes.sh). Figures only;
+# nothing here passes or fails.
 #
 #   scripts/bench/run.sh [--write]     (--write also puts the report into docs/performance.md)
 #
@@ -409,6 +410,8 @@ for speech, label in (("0", "off"), ("1", "on")):
       f"| {mean(f'cpu_speech_{speech}'):.1f} % |")
 print("\n".join(out))
 EOF
+# --- Sizes: what a player downloads and installs, from what dist/ holds ---------------------
+{ echo; echo '```'; bash scripts/bench/sizes.sh; echo '```'; } >>"$work/report.md"
 cat "$work/report.md"
 if [ "$write_doc" = 1 ]; then
   # The figures are replaced; the notes under "## Where the time and memory go" are kept.

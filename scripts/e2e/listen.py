@@ -30,6 +30,11 @@ BANDS = {"theme": (-28.7, 3.0), "ring": (-15.5, 3.0), "call": (-22.6, 3.0), "amb
 # The ambience varies by several dB from one second to the next, so a level set by the game is
 # measured against the same stretch of its own file, found from where it started.
 FULL_VOLUME_DB = 0.0
+# The ambience's file as it was when it was 44.1 kHz 16-bit PCM: a smaller form must keep its
+# loudness and its peaks within 1 dB of these.
+AMBIENCE_FILE_RMS_DB = -31.07
+AMBIENCE_FILE_PEAK_DB = -16.00
+AMBIENCE_FILE_TOLERANCE_DB = 1.0
 HALF_VOLUME_DB = 20 * math.log10(0.5)  # five steps of - from 100 % to 50 %
 VOLUME_TOLERANCE_DB = 1.0
 
@@ -118,6 +123,37 @@ def decoded(path):
     return samples
 
 
+def own_rate(path):
+    """A file's samples as they are in it, at its own rate and channels (no resampling, whose
+    filter would bend the first and last samples): one array per channel."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-L", "-"],
+                         check=True, capture_output=True).stdout
+    channels = int(subprocess.run(["soxi", "-c", path], check=True, capture_output=True, text=True).stdout)
+    samples = array.array("h")
+    samples.frombytes(raw)
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return [samples[c::channels] for c in range(channels)]
+
+
+def ambience_file(path):
+    """The ambience's file: as loud and as peaky as it was, and its loop's join (last sample
+    back to the first) no bigger a step than the largest the file takes anywhere else."""
+    channels = own_rate(path)
+    everything = [s for channel in channels for s in channel]
+    rms = db(math.sqrt(sum(s * s for s in everything) / len(everything)) / FULL_SCALE)
+    peak = db(max(abs(s) for s in everything) / FULL_SCALE)
+    check(abs(rms - AMBIENCE_FILE_RMS_DB) <= AMBIENCE_FILE_TOLERANCE_DB
+          and abs(peak - AMBIENCE_FILE_PEAK_DB) <= AMBIENCE_FILE_TOLERANCE_DB,
+          f"the ambience's file: RMS {rms:.2f} dBFS, peak {peak:.2f} dBFS (as it was: {AMBIENCE_FILE_RMS_DB:.2f} "
+          f"and {AMBIENCE_FILE_PEAK_DB:.2f}, +- {AMBIENCE_FILE_TOLERANCE_DB})")
+    for number, channel in enumerate(channels):
+        largest = max(abs(channel[i] - channel[i - 1]) for i in range(1, len(channel)))
+        join = abs(channel[0] - channel[-1])
+        check(join <= largest, f"the ambience's loop, channel {number}: the join steps {join}, the file's "
+              f"largest step is {largest}")
+
+
 def starts(heard, sound, threshold=0.8):
     """Times (s) at which the sound's envelope starts in the recording's: each place where the
     two correlate above the threshold, at most one per length of the sound."""
@@ -166,6 +202,7 @@ def session(raw, marks_file, assets):
     m = read_marks(marks_file)
     ring, dialogue = decoded(assets + "/ring.mp3"), decoded(assets + "/wifdialoguepeak.mp3")
     ambience = decoded(assets + "/ambience.wav")
+    ambience_file(assets + "/ambience.wav")
     ring_length = len(ring) / 2 / RATE
 
     # Where the ring and the call start, each heard exactly once: the ring within the click

@@ -255,6 +255,10 @@ grep -e "SAPI" -e "speech is unavailable" "$WORK/wine.log" | sed 's/^/   /'
 
 step "Windows: Play, the map to the casino, F2"
 play_to_the_casino windows
+# Every sound and music track opens at start-up; one SDL_mixer cannot decode (the ambience in a
+# WAV form it cannot stream) says so on stderr.
+! grep -q "cannot load" "$WORK/wine.log" ||
+  fail "Windows: the game could not load: $(grep "cannot load" "$WORK/wine.log" | tr '\n' ' ')"
 expected=$WORK/expected-casino.vlm
 cmp -s "$expected" "$WORK/game/savegame.vlm" ||
   fail "Windows: the quick save is not the bytes Linux leaves ($(basename "$expected")): $(save_hex)"

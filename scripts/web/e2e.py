@@ -1130,6 +1130,12 @@ def main():
         unwarned_run(site)
         no_run(site)
         failed_load(site)
+    # The ambience is first opened as a music stream in the world (the casino above): a form
+    # SDL_mixer cannot stream says so here, and the world is silent.
+    begin("every sound and music track the pages used loaded")
+    unloaded = [line for line in logs if "cannot load" in line]
+    if unloaded:
+        fail("the pages could not load:\n     " + "\n     ".join(unloaded[:10]))
     begin("no errors in the pages")
     errors = [line for line in logs if line.startswith("SEVERE:") and "favicon" not in line]
     if errors:

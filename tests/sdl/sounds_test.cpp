@@ -176,12 +176,35 @@ TEST_F(SoundsTest, CasesCoverTheWholeCatalogue) {
     EXPECT_EQ(std::size(SOUND_CASES), static_cast<size_t>(SOUND_COUNT + MUSIC_COUNT));
 }
 
+// A WAV file's samples at its own rate, as SDL reads them (mu-law comes out as 16-bit); any
+// other file, or a WAV SDL cannot read, as the mixer decodes it.
+Decoded DecodeAtOwnRate(const char* file) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(GamePath(file).c_str(), &spec, &buffer, &bytes) == nullptr) return Decode(file);
+    if (spec.format != AUDIO_S16SYS) {
+        SDL_FreeWAV(buffer);
+        return Decode(file);
+    }
+    Decoded d;
+    d.channels = spec.channels;
+    d.frames = static_cast<int>(bytes / (sizeof(int16_t) * spec.channels));
+    d.seconds = static_cast<double>(d.frames) / spec.freq;
+    d.samples.resize(static_cast<size_t>(d.frames) * spec.channels);
+    std::memcpy(d.samples.data(), buffer, d.samples.size() * sizeof(int16_t));
+    SDL_FreeWAV(buffer);
+    return d;
+}
+
 // Music loops forever: the step from its last frame back to its first must be no bigger than
-// the steps the music takes anyway, or every loop would click.
+// the steps the music takes anyway, or every loop would click. Taken at the file's own rate:
+// the mixer streams music through one resampler that runs on across the join, where
+// resampling the file alone (as a sound is loaded) would bend its first and last samples.
 TEST_F(SoundsTest, MusicLoopsWithoutAClick) {
     for (const MusicEntry& e : MUSIC) {
         SCOPED_TRACE(e.file);
-        const Decoded d = Decode(e.file);
+        const Decoded d = DecodeAtOwnRate(e.file);
         ASSERT_GT(d.frames, 2) << Mix_GetError();
         for (int ch = 0; ch < d.channels; ++ch) {
             std::vector<int> steps;
