@@ -296,6 +296,7 @@ void SdlPollInput() {
         }
     }
 
+    if (SdlTakeInterrupt()) sdlQuitRequested = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
