@@ -648,6 +648,8 @@ TEST_F(SaveFailureTest, WhateverStandsAtTheTemporaryNameIsNeitherFollowedNorWait
         ResetGameState();
         notifications.clear();
         std::filesystem::remove_all(TEMP_NAME);
+        std::filesystem::remove_all(FILE_NAME);
+        std::filesystem::remove_all("nothing-here.txt");
         WriteFile("letter.txt", "dear player");
         WriteFile(FILE_NAME, SAVED);
         Start();
@@ -661,6 +663,7 @@ TEST_F(SaveFailureTest, WhateverStandsAtTheTemporaryNameIsNeitherFollowedNorWait
         EXPECT_FALSE(FileExists("nothing-here.txt"));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(TEMP_NAME)));
 
+        std::filesystem::remove(TEMP_NAME);  // whatever the save left there, made anew
         way.make();
         player.cash = 43;
         fake::RequestClose();
