@@ -89,17 +89,25 @@ cp "$SAVE" "$WORK/protected.vlm"
 : >"$WORK/game.log"
 start_game
 travel_to_work
-# The close button is put off once: its progress cannot be saved.
-close_button
-sleep 2
-kill -0 "$GAME_PID" 2>/dev/null || fail "the close button's close was not put off with its progress unsaved"
 # A logout does not wait for a second close.
 kill -TERM "$GAME_PID"
 wait_exit 2 >/dev/null
-[ "$EXIT_CODE" = timeout ] && fail "the game did not end within 2 s of SIGTERM"
+[ "$EXIT_CODE" = timeout ] && fail "the game did not end within 2 s of SIGTERM with a save that cannot be written"
 [ "$EXIT_CODE" = 0 ] || fail "the game ended with code $EXIT_CODE after SIGTERM"
 [ "$(grep -c "could not save the game" "$WORK/game.log")" = 1 ] ||
   fail "SIGTERM with a failing save did not leave one line: $(cat "$WORK/game.log")"
+cmp -s "$WORK/protected.vlm" "$SAVE" || fail "the read-only save was replaced"
+
+step "the close button with a save that cannot be written"
+start_game
+travel_to_work
+# The player's close is put off once: its progress cannot be saved.
+close_button
+sleep 2
+kill -0 "$GAME_PID" 2>/dev/null || fail "the close button's close was not put off with its progress unsaved"
+close_button
+wait_exit 2 >/dev/null
+[ "$EXIT_CODE" = 0 ] || fail "the second close did not end the game with code 0 within 2 s: $EXIT_CODE"
 cmp -s "$WORK/protected.vlm" "$SAVE" || fail "the read-only save was replaced"
 
 step "SIGTERM with a save that works"
