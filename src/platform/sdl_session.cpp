@@ -72,6 +72,11 @@ void SdlCatchEndingSignals() {
 void SdlCatchEndingSignals() {}
 #endif
 
+void SdlForgetEndingSignals() {
+    endCaught = 0;
+    interruptCaught = 0;
+}
+
 bool SdlTakeInterrupt() {
     if (interruptCaught == 0) return false;
     interruptCaught = 0;

@@ -286,6 +286,7 @@ void CloseWindow() {
     exitKey = KEY_ESCAPE;
     screenshotCounter = 0;
     SdlResetInput();
+    SdlForgetEndingSignals();
     SdlResetDrawing();
 }
 
