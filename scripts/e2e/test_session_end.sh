@@ -63,6 +63,13 @@ SECOND_PID=""
 written=$(find "$WORK/game/" -newer "$WORK/second.mark" -not -type d)
 [ -z "$written" ] || fail "the second start wrote: $written"
 cmp -s "$WORK/before-second.vlm" "$SAVE" || fail "the second start changed the save"
+# With no display to show a box on, the same words go to stderr.
+said=$(cd "$WORK/game" && env -u DISPLAY timeout 20 ./indebt 2>&1)
+code=$?
+[ "$code" = 0 ] && [ "$said" = "In Debt is already running." ] ||
+  fail "a second start with no display ended with $code, saying: $said"
+written=$(find "$WORK/game/" -newer "$WORK/second.mark" -not -type d)
+[ -z "$written" ] || fail "the second start with no display wrote: $written"
 # The first plays on, and its own close (the close button) saves its travel.
 key F12
 close_button
