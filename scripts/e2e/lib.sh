@@ -135,8 +135,12 @@ grab() {
   echo "$WORK/$1.bmp"
 }
 
-# Asks the game to close like the window's close button (SIGTERM) and checks it ends with
-# code 0 within 2 s.
+# Clicks the window's close button, as a window manager passes it on (WM_DELETE_WINDOW); the
+# game may put that close off once.
+close_button() { python3 "$E2E_DIR/close_window.py" "$WID" || fail "could not send the close to the window"; }
+
+# Asks the game to end as a logout does (SIGTERM, which is never put off) and checks it ends
+# with code 0 within 2 s.
 close_game() {
   kill -TERM "$GAME_PID" 2>/dev/null
   local code

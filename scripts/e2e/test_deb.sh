@@ -175,7 +175,7 @@ box=$(find_box 10)
 answer_yes "$box"
 window_opens || fail "the game ended before its window opened: $(cat "$WORK/elsewhere.log")"
 key F2
-kill -TERM "$GAME_PID"
+close_button
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "with no data folder the first close ended the game without a word"
 close_game

@@ -69,7 +69,7 @@ expect_declined() {
   [ "$EXIT_CODE" = 255 ] || fail "$1: the game ended with $EXIT_CODE, not 255"
   [ "$(save_hex)" = "564c4d5f" ] || fail "$1: the save is not the 4-byte empty store: $(save_hex)"
   local leftovers
-  leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt -e assets -e savegame.vlm)
+  leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt -e assets -e savegame.vlm -e indebt.lock)
   [ -z "$leftovers" ] || fail "$1: the folder holds more: $leftovers"
 }
 

@@ -33,10 +33,10 @@ log_line_pixels() {  # PICTURE N
     -fill white -opaque "rgb(0,255,255)" -format "%[fx:int(mean*w*h)]" info:
 }
 
-# A close (as the close button: SIGTERM) that must leave the window open: the game still runs
-# 2 s later, and the log has two new lines.
+# A close by the close button that must leave the window open: the game still runs 2 s later,
+# and the log has two new lines.
 close_put_off() {
-  kill -TERM "$GAME_PID"
+  close_button
   sleep 2
   kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the game ended at the first close, its progress unsaved"
   local shot
@@ -101,7 +101,7 @@ close_game
 [ -L "$SAVE" ] || fail "closing replaced the link with a file"
 [ "$(python3 "$E2E_DIR/vlm.py" get "$WORK/sync/savegame.vlm" currentlocation)" = 6 ] ||
   fail "closing did not save through the link"
-left=$(find "$WORK/game/" -mindepth 1 -maxdepth 1 -not -name indebt -not -name assets -not -name savegame.vlm \
+left=$(find "$WORK/game/" -mindepth 1 -maxdepth 1 -not -name indebt -not -name assets -not -name savegame.vlm -not -name indebt.lock \
   -not -name 'screenshot*')
 [ -z "$left" ] || fail "files were left beside the link: $left"
 

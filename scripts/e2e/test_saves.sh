@@ -48,7 +48,7 @@ answer_no "$box"
 wait_exit 5 >/dev/null
 [ "$EXIT_CODE" = 255 ] || fail_asking "after No the game ended with $EXIT_CODE, not 255"
 [ "$(save_hex)" = "564c4d5f" ] || fail "after No the save is not the 4-byte empty store: $(save_hex)"
-leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt -e assets -e savegame.vlm)
+leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt -e assets -e savegame.vlm -e indebt.lock)
 [ -z "$leftovers" ] || fail "after No the folder holds more: $leftovers"
 
 pass "first-run question, Yes, the 127-byte save, no question after, and No ending with -1"

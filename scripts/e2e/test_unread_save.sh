@@ -36,7 +36,7 @@ sleep 0.5
 cmp -s "$WORK/before.vlm" "$SAVE" || fail "F2 replaced the save it could not read: $(save_hex)"
 # The answer to the question cannot be saved over that file: the first close is put off, the
 # second leaves.
-kill -TERM "$GAME_PID"
+close_button
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "the first close ended the game with its answer unsaved"
 close_game

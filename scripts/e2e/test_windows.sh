@@ -7,7 +7,8 @@
 # 1280x800 F12 screenshot, V (speech through SAPI, or word on stderr that it is unavailable),
 # "Play", the map to the casino, F2, the window
 # closed with Alt+F4, a second start without the question, "Quit" on its title screen; the save
-# holds the very bytes that the same steps leave with the Linux build. Last, a second unpacked
+# holds the very bytes that the same steps leave with the Linux build. A third start travels to
+# work and the session ends under it: the travel is saved. Last, a second unpacked
 # folder answers No: code 255 (-1) and only the 4-byte empty store. GAME_DIR, the Linux game
 # folder, is not used.
 #
@@ -275,6 +276,21 @@ quit_from_title windows
 [ "$EXIT_CODE" = 0 ] || fail "Windows: \"Quit\" ended the game with $EXIT_CODE, not 0"
 cmp -s "$expected" "$WORK/game/savegame.vlm" || fail "Windows: the second run changed the save: $(save_hex)"
 
+step "Windows: the session ends after a travel (wineboot --end-session)"
+start_exe
+wait_for_window
+click "${PLAY[@]}"
+click "${MAP_ICON[@]}"
+click "${TO_WORK[@]}"
+sleep 0.5
+# Windows asks each window whether the session may end, then tells it that it ends, and ends
+# the programs soon after: the travel must be in the save by then.
+wineboot --end-session >/dev/null 2>&1
+wait_exit 15 >/dev/null
+[ "$EXIT_CODE" = timeout ] && fail "Windows: the game still runs 15 s after the session ended"
+[ "$(save_value currentlocation)" = 1 ] ||
+  fail "Windows: the session's end left currentlocation=$(save_value currentlocation) in the save, not 1 (work)"
+
 step "Windows: a second folder, No"
 unpack
 start_exe
@@ -285,7 +301,7 @@ wait_exit 10 >/dev/null
 [ "$EXIT_CODE" = 255 ] || fail "Windows: after No the game ended with $EXIT_CODE, not 255"
 [ "$(save_hex)" = $EMPTY_STORE ] || fail "Windows: after No the save is not the 4-byte empty store: $(save_hex)"
 [ -z "$(find_box 0)" ] || fail "Windows: the box stayed after No"
-leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt.exe -e assets -e licenses -e README.txt -e savegame.vlm)
+leftovers=$(ls -A "$WORK/game" | grep -v -x -e indebt.exe -e assets -e licenses -e README.txt -e savegame.vlm -e indebt.lock)
 [ -z "$leftovers" ] || fail "Windows: after No the folder holds more: $leftovers"
 
-pass "Windows build under Wine: its tests, the program's icon, the question before any window, Yes, the title and its screenshot, Play, the map to the casino, the save's bytes, Alt+F4, no second question, Quit with 0, and No with 255"
+pass "Windows build under Wine: its tests, the program's icon, the question before any window, Yes, the title and its screenshot, Play, the map to the casino, the save's bytes, Alt+F4, no second question, Quit with 0, the session's end saving a travel, and No with 255"

@@ -50,6 +50,10 @@ void TapPadButton(int button);  // pressed and released within the frame
 void HoldPadButton(int button, bool down);
 void SetStick(float x, float y);  // the left stick's tilt, -1 to 1, right and down positive
 void RequestClose();              // the window's close button
+void RequestEnd();                // SIGTERM: a logout or a shutdown
+// The display goes away, or the session ends: runs what the game gave SetLastSave (false
+// when it gave nothing). The fake's process goes on.
+bool EndSession();
 // How often, since the last call, a run of frames went on so long that the fake closed the
 // window to end it (a loop waiting for input that never answers it).
 int HungWaits();

@@ -116,6 +116,13 @@ enum ConfigFlags {
 // when there is no folder for the player's files (said on the standard error): then nothing
 // may be written, as the working folder is no place any start looks in.
 bool UseGameFolders();
+// Holds the folder of the player's files for as long as the program runs, so that a second
+// copy of the game started on the same folder can tell: false only when another running game
+// holds it. A folder that cannot be held at all (a file system without locks) plays as if held.
+bool HoldPlayerFolder();
+// A message the player reads before any window opens: in the desktop's own box where one can
+// be shown, else on the standard error.
+void ShowMessage(const char* text);
 
 // ---------------------------------------------------------------------------------------------
 // Window and frame pacing
@@ -135,7 +142,13 @@ bool IsWindowReady();  // the last InitWindow opened a window on a screen, and i
 void CloseWindow();
 void ToggleFullscreen();  // desktop fullscreen and back
 bool IsWindowFullscreen();
-bool WindowShouldClose();    // close button, SIGINT/SIGTERM, or the exit key
+bool WindowShouldClose();  // close button, SIGINT, SIGTERM, or the exit key
+// The system asked the program to end (SIGTERM: a logout or shutdown), which will not wait
+// for a second close. WindowShouldClose is true as well.
+bool EndRequested();
+// What to save when the program must end outside its frames: the display went away under it,
+// or the desktop session ends. The platform calls it and then ends the process at once.
+void SetLastSave(void (*save)());
 void KeepWindowOpen();       // a close asked for so far is set aside; the next one is new
 void SetExitKey(int key);    // KEY_NULL: no key closes the window
 void SetTargetFPS(int fps);  // EndDrawing sleeps out the rest of each frame

@@ -51,6 +51,8 @@ struct FakeState {
     InputState input;
     bool releasePending = false;
     bool closeRequested = false;
+    bool endRequested = false;
+    void (*lastSave)() = nullptr;
     int frames = 0;
     double now = 0.0;
     float frameTime = 1.0f / 24.0f;
@@ -172,6 +174,12 @@ void HoldPadButton(int button, bool down) {
 }
 void SetStick(float x, float y) { state.staged.stick = {x, y}; }
 void RequestClose() { state.closeRequested = true; }
+void RequestEnd() { state.endRequested = true; }
+bool EndSession() {
+    if (state.lastSave == nullptr) return false;
+    state.lastSave();
+    return true;
+}
 int HungWaits() { return std::exchange(hungWaits, 0); }
 
 void SetFrameTime(float seconds) { state.frameTime = seconds; }
@@ -280,8 +288,10 @@ void ToggleFullscreen() {
 bool IsWindowFullscreen() { return state.windowOpen && state.fullscreen; }
 bool WindowShouldClose() {
     const bool exitKey = state.exitKey != KEY_NULL && state.input.keys.count(state.exitKey) > 0;
-    return state.closeRequested || exitKey;
+    return state.closeRequested || state.endRequested || exitKey;
 }
+bool EndRequested() { return state.endRequested; }
+void SetLastSave(void (*save)()) { state.lastSave = save; }
 void KeepWindowOpen() { state.closeRequested = false; }
 void SetExitKey(int key) { state.exitKey = key; }
 void SetTargetFPS(int) {}

@@ -176,8 +176,9 @@ struct DecodedSound {
     Mix_Chunk* chunk;  // nullptr: the decoding failed, and said so
 };
 
-static std::mutex soundMutex;
-static std::condition_variable soundDecoded;
+// Never destroyed: a program may end while the decoder still runs (sdl_draw.cpp says why).
+static std::mutex& soundMutex = *new std::mutex;
+static std::condition_variable& soundDecoded = *new std::condition_variable;
 static std::deque<SoundJob> soundJobs;
 static std::deque<DecodedSound> decodedSounds;
 static bool soundDecoderRunning = false;

@@ -374,9 +374,11 @@ struct DecodedPicture {
     std::string error;
 };
 
-static std::thread pictureDecoder;
-static std::mutex pictureMutex;
-static std::condition_variable pictureChanged;
+// The thread and what it waits on are never destroyed: a program that ends without closing its
+// window (its display gone) must not wait at exit for a thread that will never wake.
+static std::thread& pictureDecoder = *new std::thread;
+static std::mutex& pictureMutex = *new std::mutex;
+static std::condition_variable& pictureChanged = *new std::condition_variable;
 static std::deque<PictureJob> pictureJobs;
 static std::deque<DecodedPicture> decodedPictures;
 static bool stopDecoding = false;

@@ -20,7 +20,9 @@
 #define NOUSER
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -187,3 +189,40 @@ std::string SdlAssetPath(const char* fileName) {
     if (assetRoot.empty() || fileName[0] == '/') return fileName;
     return assetRoot + fileName;
 }
+
+// ---------------------------------------------------------------------------------------------
+// One game per folder
+// ---------------------------------------------------------------------------------------------
+
+// Two games on one folder would each write their own record over the other's at every close.
+// So the running game holds an advisory lock on this file in the folder of the player's files
+// (the working folder by now). The system lets go of it when the process ends, however it ends,
+// so a game that was killed never keeps the next one out.
+static const char* const FOLDER_LOCK_FILE = "indebt.lock";
+
+#if defined(__EMSCRIPTEN__)
+bool HoldPlayerFolder() { return true; }  // a page holds its saves with the browser's own lock
+#elif defined(_WIN32)
+bool HoldPlayerFolder() {
+    // Kept open, and locked, until the process ends.
+    const HANDLE file = CreateFileW(Wide(FOLDER_LOCK_FILE).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return true;
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) return true;
+    const bool heldElsewhere = GetLastError() == ERROR_LOCK_VIOLATION;
+    CloseHandle(file);
+    return !heldElsewhere;
+}
+#else
+bool HoldPlayerFolder() {
+    // Kept open, and locked, until the process ends.
+    const int fd = open(FOLDER_LOCK_FILE, O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const bool heldElsewhere = errno == EWOULDBLOCK;
+    close(fd);
+    return !heldElsewhere;
+}
+#endif

@@ -311,6 +311,7 @@ void SdlPollInput() {
         }
     }
 
+    if (SdlTakeInterrupt()) sdlQuitRequested = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -57,6 +57,16 @@ extern bool sdlPlayerFolderMissing;
 // Input of the coming frame (sdl_input.cpp).
 extern bool sdlQuitRequested;
 
+// The program's end asked by the system (sdl_session.cpp). SIGTERM and SIGINT caught by the game
+// itself, not turned into SDL_QUIT by SDL; call before SDL is started.
+void SdlCatchEndingSignals();
+// Forgets both, for a program that closed its window.
+void SdlForgetEndingSignals();
+// Whether a SIGINT came since the last call: it closes as the window's close button does.
+bool SdlTakeInterrupt();
+// On Windows, the end of the session saves the game before the process is ended.
+void SdlWatchSessionEnd();
+
 // Collects every event since the last poll; called once per frame by EndDrawing.
 void SdlPollInput();
 // Forgets every key and button, for a program that closed its window.

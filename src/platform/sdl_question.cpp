@@ -62,6 +62,9 @@ static void CatchEndingSignals() {}
 static void RestoreEndingSignals() {}
 #endif
 
+// The caption of a message box: the game's name.
+static const char* const MESSAGE_CAPTION = "In Debt";
+
 // Return answers Yes, and there is no way out but a button: closing the box asks again. While
 // it waits there is no frame loop to notice SDL_QUIT, so SIGINT and SIGTERM end the program
 // there and then, as they would any other.
@@ -92,4 +95,20 @@ int ShowYesNoWarningBox(const char* caption, const char* text) {
     RestoreEndingSignals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return answer;
+}
+
+// A box of its own for the one message, with its OK button; it needs the video started as the
+// question does, and SIGTERM may end the program while it waits.
+void ShowMessage(const char* text) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SdlChooseVideoDrivers();
+    const bool started = SdlInitVideo(SDL_INIT_VIDEO);
+    bool shown = false;
+    if (started) {
+        CatchEndingSignals();
+        shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, MESSAGE_CAPTION, text, nullptr) == 0;
+        RestoreEndingSignals();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!shown) std::fprintf(stderr, "%s\n", text);
 }

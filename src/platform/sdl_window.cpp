@@ -186,9 +186,9 @@ bool SdlInitVideo(Uint32 subsystems) {
 }
 
 void InitWindow(int width, int height, const char* title) {
-    // A touch counts as the left mouse button; SIGINT and SIGTERM arrive as SDL_QUIT.
+    // A touch counts as the left mouse button; SIGINT and SIGTERM are the game's own to catch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    SdlCatchEndingSignals();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
     startTime = Clock::now();
@@ -235,6 +235,9 @@ void InitWindow(int width, int height, const char* title) {
     sdlScreenWidth = width;
     sdlScreenHeight = height;
     SdlBuildFontAtlas();
+    // A display that goes away, or a session that ends, saves the game on its way out.
+    SdlCatchLostDisplay(sdlWindow);
+    SdlWatchSessionEnd();
 
     SdlReadMousePosition();
 }
@@ -291,11 +294,12 @@ void CloseWindow() {
     exitKey = KEY_ESCAPE;
     screenshotCounter = 0;
     SdlResetInput();
+    SdlForgetEndingSignals();
     SdlResetDrawing();
 }
 
 bool WindowShouldClose() {
-    if (sdlQuitRequested) return true;
+    if (sdlQuitRequested || EndRequested()) return true;
     return exitKey != KEY_NULL && IsKeyPressed(exitKey);
 }
 

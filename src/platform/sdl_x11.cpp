@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <type_traits>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct XlibCalls {
     decltype(&XFree) free;
     decltype(&XSync) sync;
     decltype(&XSetErrorHandler) setErrorHandler;
+    decltype(&XSetIOErrorHandler) setIOErrorHandler;
 };
 
 static bool FindXlib(XlibCalls& x) {
@@ -41,7 +43,8 @@ static bool FindXlib(XlibCalls& x) {
            find(x.putImage, "XPutImage") && find(x.setWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
            find(x.freeGC, "XFreeGC") && find(x.freePixmap, "XFreePixmap") && find(x.flush, "XFlush") &&
            find(x.internAtom, "XInternAtom") && find(x.getWindowProperty, "XGetWindowProperty") &&
-           find(x.free, "XFree") && find(x.sync, "XSync") && find(x.setErrorHandler, "XSetErrorHandler");
+           find(x.free, "XFree") && find(x.sync, "XSync") && find(x.setErrorHandler, "XSetErrorHandler") &&
+           find(x.setIOErrorHandler, "XSetIOErrorHandler");
 }
 
 // The window's X display and id, when it is an X window.
@@ -161,7 +164,26 @@ bool SdlWindowManagerDoesFullscreen(SDL_Window* sdlWindow) {
     x.setErrorHandler(previous);
     return does;
 }
+
+// The connection to the X server is lost for good. Xlib's own handler would call exit(), which
+// runs the static destructors while the game's threads still live; this one saves the game
+// (no X call is needed for that) and ends the process there and then. Xlib ends the process
+// itself should it ever return.
+static int DisplayGone(Display*) {
+    std::fprintf(stderr, "info: the display went away; the game ends\n");
+    SdlSaveAndEnd(EXIT_DISPLAY_GONE);
+    return 0;
+}
+
+void SdlCatchLostDisplay(SDL_Window* sdlWindow) {
+    XlibCalls x{};
+    Display* display = nullptr;
+    Window window = 0;
+    if (!XWindowOf(sdlWindow, display, window) || !FindXlib(x)) return;
+    x.setIOErrorHandler(DisplayGone);
+}
 #else
+void SdlCatchLostDisplay(SDL_Window*) {}
 void SdlSetFirstPictureAsBackground(SDL_Window*, const SDL_Surface*) {}
 void SdlDropFirstPictureBackground(SDL_Window*) {}
 bool SdlWindowManagerDoesFullscreen(SDL_Window*) { return true; }

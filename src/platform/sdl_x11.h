@@ -21,3 +21,12 @@ void SdlDropFirstPictureBackground(SDL_Window* window);
 // True unless the window is an X window and no running window manager says it makes windows
 // fullscreen (an EWMH manager naming _NET_WM_STATE_FULLSCREEN among what it supports).
 bool SdlWindowManagerDoesFullscreen(SDL_Window* window);
+// From now on a display that goes away under the game (its X server ended: a logout, a remote
+// session that dropped) saves the game and ends the process at once (SdlSaveAndEnd).
+void SdlCatchLostDisplay(SDL_Window* window);
+
+// The exit code of a game whose display went away.
+inline constexpr int EXIT_DISPLAY_GONE = 1;
+// Runs the game's last save (SetLastSave) and ends the process at once, with no static
+// destructor and no wait for any thread (sdl_window.cpp).
+[[noreturn]] void SdlSaveAndEnd(int exitCode);

@@ -7,6 +7,8 @@
 // game's own pointer when keys or a gamepad steer it.
 #include "game.h"
 
+#include <cstdio>
+
 #include "minigames/minigames.h"
 #include "shell/assets.h"
 #include "shell/game_menu.h"
@@ -26,6 +28,8 @@ static const char* const WINDOW_TITLE = " ";  // a blank title bar
 static const char* const SAVE_FAILED_TEXT = N_("could not save the game.");
 static const char* const LOAD_FAILED_TEXT = N_("could not read the saved game.");
 static const char* const CLOSE_AGAIN_TEXT = N_("close again to leave anyway.");
+// On the standard error, when the program must end and its last save failed.
+static const char* const ENDED_UNSAVED_TEXT = N_("In Debt ended without saving: could not save the game.");
 
 // The buttons' look, as 0xRRGGBBAA.
 static constexpr struct {
@@ -71,6 +75,14 @@ static WarningAnswer AskInGameWindow() {
     return answer;
 }
 
+// The save when the program must end now, with no frame to say anything in: only progress not
+// saved yet is written, and a save that fails leaves one line for whoever reads the output.
+static void SaveBeforeTheEnd() {
+    if (!UnsavedProgress() || SaveGame()) return;
+    std::fprintf(stderr, "%s\n", Tr(ENDED_UNSAVED_TEXT));
+    std::fflush(stderr);
+}
+
 bool StartUp() {
     // Progress and the settings first, so the next steps see the stored values.
     LoadGame();
@@ -106,6 +118,7 @@ bool StartUp() {
     // before: during the question it answers Yes, wherever the pointer is).
     SetButtonStyle();
     SetClickKey(KEY_ENTER);
+    SetLastSave(SaveBeforeTheEnd);
     return true;
 }
 
@@ -118,10 +131,15 @@ static void SayOnce(SaveTrouble& trouble, const char* text) {
 
 // Closing saves the whole record. When that save fails and the record holds progress it would
 // lose, the window stays open once and says so; the next close tries the save again and leaves,
-// saved or not (unless a save has worked in between, which makes the next failure worth a word
-// again).
+// saved or not (unless a save has worked in between, which ends the put-off and makes the next
+// failure worth a word again). The system's request to end saves and leaves at once.
 bool GameShouldRun() {
     if (!WindowShouldClose() && !quitRequested) return true;
+    // A logout or a shutdown will not wait for a second close.
+    if (EndRequested()) {
+        SaveBeforeTheEnd();
+        return false;
+    }
     if (closePutOff && saveTrouble != TROUBLE_NONE) return false;
     if (SaveGame() || !UnsavedProgress()) return false;
 

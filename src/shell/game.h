@@ -13,12 +13,15 @@ inline constexpr int TARGET_FPS = 24;
 extern Camera2D worldCamera;
 
 // Loads the save, asks the first-run question when due, opens the window and the audio
-// device and loads every asset. False when the question was declined or no window can be
+// device, loads every asset and gives the platform the save to make should the program have to
+// end outside its frames. False when the question was declined or no window can be
 // opened: then nothing is left open and nothing was saved.
 bool StartUp();
 
-// True while neither the window was closed nor "Quit" chosen. A close saves; one whose save
-// fails with progress to lose is put off once, and the log says so.
+// True while neither the window was closed nor "Quit" chosen nor the system asked the program
+// to end. A close saves; one whose save fails with progress to lose is put off once, and the log
+// says so. The system's request saves and ends at once; a save that fails leaves one line on the
+// standard error.
 bool GameShouldRun();
 
 // One whole frame, input to pacing.

@@ -1,11 +1,12 @@
 // The program entry: answer --version or --help, choose the game's folders, start up, run
 // frames until the window is closed or "Quit" is chosen, shut down. A declined first-run
 // question, or a machine with no screen for the window, ends the program with -1; an option
-// it does not know, with 2.
+// it does not know, with 2; a start while another game holds the same folder, with 0.
 #include <cstdio>
 #include <cstring>
 
 #include "game.h"
+#include "language.h"
 #include "store/store.h"
 
 static const char* const HELP_TEXT =
@@ -30,6 +31,8 @@ static const char* const HELP_TEXT =
 
 static constexpr int EXIT_USAGE = 2;
 
+static const char* const ALREADY_RUNNING_TEXT = N_("In Debt is already running.");
+
 int main(int argc, char** argv) {
     if (argc > 1) {
         if (std::strcmp(argv[1], "--version") == 0) {
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
     }
     // Without a folder for the player's files every save fails and says so.
     storeFolderMissing = !UseGameFolders();
+    // One game per folder of saves: a second start says so, and ends having written nothing.
+    if (!storeFolderMissing && !HoldPlayerFolder()) {
+        ShowMessage(Tr(ALREADY_RUNNING_TEXT));
+        return 0;
+    }
     if (!StartUp()) return -1;
     while (GameShouldRun()) RunFrame();
     ShutDown();

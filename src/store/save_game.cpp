@@ -143,9 +143,12 @@ bool SaveGame() {
     // The whole record in one rewrite of the file: a crash leaves the last save or this one.
     const bool saved = StoreSetMany(RecordOf(player));
     NoteOutcome(saved, saveTrouble);
+    // One that works holds all progress so far: a close put off before leaves nothing behind
+    // now, so the next close that fails is put off again.
     if (saved) {
         keptRecord = player;
         saveFileKnown = true;
+        closePutOff = false;
     }
     return saved;
 }

@@ -47,6 +47,10 @@ static const int OPEN_FLAGS = O_BINARY | O_NOINHERIT;
 static const int NEW_FILE_MODE = _S_IREAD | _S_IWRITE;
 // Windows has no FIFOs to wait on, and its links need an administrator to make.
 static const int OPEN_TO_READ_FLAGS = O_RDONLY | OPEN_FLAGS;
+// Without links there is nothing to follow; the read-only flag is all the mode a file has, and
+// a read-only file is never replaced, so a new file keeps the mode it was made with.
+static const int NO_FOLLOW_FLAG = 0;
+static bool KeepMode(int, int) { return true; }
 static bool IsLink(const char*) { return false; }
 static std::string ThroughLinks(const std::string& path) { return path; }
 
@@ -94,6 +98,10 @@ static std::string ThroughLinks(const std::string& path) {
 }
 
 static bool SyncFile(int fd) { return fsync(fd) == 0; }
+
+static const int NO_FOLLOW_FLAG = O_NOFOLLOW;
+
+static bool KeepMode(int fd, int mode) { return fchmod(fd, static_cast<mode_t>(mode)) == 0; }
 
 static bool MoveOver(const std::string& from, const std::string& to) {
     return rename(from.c_str(), to.c_str()) == 0;
@@ -179,15 +187,36 @@ static bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The mode a new file takes in place of the one at path, so a save the player made private
+// stays private. False when that file is read-only to its owner: the player protected it, and
+// it is never replaced. A file not there yet leaves mode at the usual mode for new files.
+static bool ModeToKeep(const std::string& path, int& mode) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return true;
+    mode = static_cast<int>(status.st_mode & 07777);
+    return (status.st_mode & S_IWUSR) != 0;
+}
+
+// Opens the temporary file beside a file to be replaced, always as a new file of the game's
+// own: a stale one left by a crash is removed first, and whatever stands there then (a link
+// planted there, a FIFO, a folder) is neither followed, opened nor written through.
+static int OpenNewTemp(const std::string& temp) {
+    unlink(temp.c_str());
+    return open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | NO_FOLLOW_FLAG | OPEN_FLAGS, NEW_FILE_MODE);
+}
+
 // Replaces the file at path (or, through a link, the file it points to) by exactly these bytes,
-// all or nothing: on any failure the old file is left as it was and the result is false.
+// all or nothing: on any failure the old file is left as it was and the result is false. The
+// new file keeps the old one's mode.
 static bool ReplaceFile(const std::string& name, const std::string& bytes) {
     const std::string path = ThroughLinks(name);
     if (path.empty()) return false;
+    int mode = -1;
+    if (!ModeToKeep(path, mode)) return false;
     const std::string temp = path + STORE_TEMP_SUFFIX;
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | OPEN_FLAGS, NEW_FILE_MODE);
+    const int fd = OpenNewTemp(temp);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && SyncFile(fd);
+    bool ok = (mode < 0 || KeepMode(fd, mode)) && WriteAll(fd, bytes) && SyncFile(fd);
     ok = (close(fd) == 0) && ok;
     if (ok) ok = MoveOver(temp, path);
     if (!ok) {

@@ -469,22 +469,37 @@ TEST_F(SdlPlatformTest, KeysCountOnceAndTheExitKeyCloses) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-// The close button and SIGTERM both arrive as SDL_QUIT. A close the game puts off is set
-// aside, and the next one counts anew.
+// The close button (SDL_QUIT) and SIGINT are a close the game may put off: one set aside, the
+// next counts anew. SIGTERM is the system's request to end, which nothing sets aside.
 TEST_F(SdlPlatformTest, CloseRequestEndsTheLoop) {
     SetExitKey(KEY_NULL);
     EmptyFrame();
     EXPECT_FALSE(WindowShouldClose());
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "the close button" : "SIGINT");
+        if (byButton) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        } else {
+            raise(SIGINT);
+        }
+        EmptyFrame();
+        EXPECT_TRUE(WindowShouldClose());
+        EXPECT_FALSE(EndRequested());
+        KeepWindowOpen();
+        EXPECT_FALSE(WindowShouldClose());
+        EmptyFrame();
+        EXPECT_FALSE(WindowShouldClose());
+    }
     raise(SIGTERM);
     EmptyFrame();
     EXPECT_TRUE(WindowShouldClose());
+    EXPECT_TRUE(EndRequested());
     KeepWindowOpen();
-    EXPECT_FALSE(WindowShouldClose());
-    EmptyFrame();
-    EXPECT_FALSE(WindowShouldClose());
-    raise(SIGTERM);
     EmptyFrame();
     EXPECT_TRUE(WindowShouldClose());
+    EXPECT_TRUE(EndRequested());
 }
 
 // Without a sound card the layer falls back to silent output on which sounds still take their

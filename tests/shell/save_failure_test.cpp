@@ -2,6 +2,7 @@
 // in its own words, plays on, and leaves the old file as it was.
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -510,3 +511,224 @@ TEST_F(SaveFailureTest, WithoutAFolderForSavesEverySaveFailsAndNothingIsWrittenH
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
               2);
 }
+
+// A failed close after a failed F2 says why again, beside what to do: the first word of it may
+// have scrolled off, and a speech user hears only what is new.
+TEST_F(ClosingTest, AFailedCloseAfterAFailedQuickSaveSaysBothLines) {
+    StartAndPlay();
+    BlockWrites();
+    Press(KEY_F2);
+    EXPECT_EQ(Count(SAVE_FAILED), 1);
+    fake::RequestClose();
+    EXPECT_TRUE(GameShouldRun());
+    EXPECT_EQ(Count(SAVE_FAILED), 2);
+    EXPECT_EQ(Count("close again to leave anyway."), 1);
+}
+
+// The put-off holds every time: after it has fired, a save that works and then one that fails,
+// the next close whose save fails stays open again, round after round.
+TEST_F(ClosingTest, EverySaveThatWorksMakesTheNextFailedClosePutOffAgain) {
+    StartAndPlay();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        BlockWrites();
+        fake::RequestClose();
+        EXPECT_TRUE(GameShouldRun()) << "the close left at once, its progress lost";
+        AllowWrites();
+        player.cash = 2000 + round;
+        Press(KEY_F2);
+        EXPECT_EQ(StoreGet("cash", "none"), std::to_string(2000 + round));
+        player.cash = 1000 + round;
+        BlockWrites();
+        Press(KEY_F2);
+        EXPECT_EQ(StoreGet("cash", "none"), std::to_string(2000 + round));
+    }
+    fake::RequestClose();
+    EXPECT_TRUE(GameShouldRun());
+    AllowWrites();
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    ShutDown();
+    EXPECT_EQ(StoreGet("cash", "none"), "1003");
+}
+
+// A save that works tells the game what the file holds, even when nothing could be read or
+// made at the start: a quick load that fails for a moment after it locks no save out.
+TEST_F(SaveFailureTest, AQuickSaveThatWorksMakesTheFileKnownAfterAStartThatCouldNotSave) {
+    BlockWrites();
+    Start();
+    Frame();
+    EXPECT_FALSE(FileExists(FILE_NAME));
+    AllowWrites();
+    player.gameMode = WORLD;
+    player.cash = 4321;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+
+    std::filesystem::rename(FILE_NAME, "aside.vlm");
+    std::filesystem::create_directory(FILE_NAME);
+    Press(KEY_F3);
+    EXPECT_EQ(Count(QUICK_LOADED), 0);
+    std::filesystem::remove(FILE_NAME);
+    std::filesystem::rename("aside.vlm", FILE_NAME);
+
+    player.cash = 5000;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 2);
+    EXPECT_EQ(StoreGet("cash", "none"), "5000");
+    player.cash = 6000;
+    fake::RequestClose();
+    EXPECT_FALSE(GameShouldRun());
+    ShutDown();
+    EXPECT_EQ(StoreGet("cash", "none"), "6000");
+}
+
+// A logout or a shutdown (SIGTERM) will not wait for a second close: it saves and leaves at
+// once, and a save that fails leaves one line on the standard error. The close button keeps
+// its put-off.
+TEST_F(ClosingTest, TheSystemsRequestToEndSavesAndLeavesAtOnce) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "the save works" : "the save fails");
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        AllowWrites();
+        StartAndPlay();
+        if (!writable) BlockWrites();
+        testing::internal::CaptureStderr();
+        fake::RequestEnd();
+        EXPECT_FALSE(GameShouldRun()) << "the end was put off like a close";
+        ShutDown();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(StoreGet("cash", "none"), writable ? "1234" : "250");
+        EXPECT_EQ(said, writable ? "" : "In Debt ended without saving: could not save the game.\n");
+    }
+}
+
+// The display that goes away, or the session that ends, runs the game's last save: only what
+// is not saved yet, and a failure leaves its one line.
+TEST_F(ClosingTest, TheLastSaveWritesTheProgress) {
+    StartAndPlay();
+    ASSERT_TRUE(fake::EndSession()) << "the game gave the platform no last save";
+    EXPECT_EQ(StoreGet("cash", "none"), "1234");
+    const auto written = std::filesystem::last_write_time(FILE_NAME);
+    BlockWrites();
+    testing::internal::CaptureStderr();
+    fake::EndSession();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(std::filesystem::last_write_time(FILE_NAME), written);
+    player.cash = 1;
+    testing::internal::CaptureStderr();
+    fake::EndSession();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "In Debt ended without saving: could not save the game.\n");
+    EXPECT_EQ(StoreGet("cash", "none"), "1234");
+}
+
+#ifndef _WIN32
+// Whatever stands at the temporary file's name is never written through: a link planted there
+// (its target stays untouched), a FIFO (the save would wait for a reader for ever), a stale file
+// from a crash. F2 and the close's save both work.
+TEST_F(SaveFailureTest, WhateverStandsAtTheTemporaryNameIsNeitherFollowedNorWaitedOn) {
+    struct Planted {
+        const char* name;
+        void (*make)();
+    };
+    const Planted planted[] = {
+        {"a link to a file of the player's",
+         [] { std::filesystem::create_symlink("letter.txt", TEMP_NAME); }},
+        {"a link to nowhere", [] { std::filesystem::create_symlink("nothing-here.txt", TEMP_NAME); }},
+        {"a FIFO", [] { mkfifo(TEMP_NAME.c_str(), 0600); }},
+        {"a stale temporary file", [] { WriteFile(TEMP_NAME, "half a save"); }},
+    };
+    alarm(30);  // a save that opens the FIFO waits for a reader: the run ends here, not hangs
+    for (const Planted& way : planted) {
+        SCOPED_TRACE(way.name);
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        std::filesystem::remove_all(TEMP_NAME);
+        std::filesystem::remove_all(FILE_NAME);
+        std::filesystem::remove_all("nothing-here.txt");
+        WriteFile("letter.txt", "dear player");
+        WriteFile(FILE_NAME, SAVED);
+        Start();
+        player.gameMode = WORLD;
+        player.cash = 42;
+        way.make();
+        Press(KEY_F2);
+        EXPECT_EQ(Count(QUICK_SAVED), 1);
+        EXPECT_EQ(StoreGet("cash", "none"), "42");
+        EXPECT_EQ(ReadFile("letter.txt"), "dear player");
+        EXPECT_FALSE(FileExists("nothing-here.txt"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(TEMP_NAME)));
+
+        std::filesystem::remove(TEMP_NAME);  // whatever the save left there, made anew
+        way.make();
+        player.cash = 43;
+        fake::RequestClose();
+        EXPECT_FALSE(GameShouldRun());
+        ShutDown();
+        EXPECT_EQ(StoreGet("cash", "none"), "43");
+        EXPECT_EQ(ReadFile("letter.txt"), "dear player");
+        EXPECT_FALSE(FileExists("nothing-here.txt"));
+    }
+    alarm(0);
+}
+
+// A save or settings file the player made private stays private after the game rewrites it;
+// one made read-only (itself or the file a link points to) is protected, and never replaced:
+// the save fails as any other and says so.
+TEST_F(SaveFailureTest, FilesKeepTheirModeAndReadOnlyOnesAreNotReplaced) {
+    const auto modeOf = [](const std::string& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    WriteFile(FILE_NAME, SAVED);
+    std::filesystem::permissions(FILE_NAME, perms::owner_read | perms::owner_write);
+    WriteFile("settings.vlm", StoreFile({{"muted", "0"}}));
+    std::filesystem::permissions("settings.vlm", perms::owner_read | perms::owner_write | perms::group_read);
+    Start();
+    player.gameMode = WORLD;
+    player.cash = 77;
+    Press(KEY_F2);
+    EXPECT_EQ(Count(QUICK_SAVED), 1);
+    EXPECT_EQ(StoreGet("cash", "none"), "77");
+    EXPECT_EQ(modeOf(FILE_NAME), perms::owner_read | perms::owner_write);
+    Press(KEY_M);
+    EXPECT_EQ(StoreGet("muted", "none", "settings.vlm"), "1");
+    EXPECT_EQ(modeOf("settings.vlm"), perms::owner_read | perms::owner_write | perms::group_read);
+
+    for (const bool behindALink : {false, true}) {
+        SCOPED_TRACE(behindALink ? "read-only behind a link" : "read-only");
+        fake::Reset();
+        ResetGameState();
+        notifications.clear();
+        std::filesystem::remove_all(FILE_NAME);
+        std::filesystem::remove_all("synced");
+        const std::string file = behindALink ? "synced/" + FILE_NAME : FILE_NAME;
+        if (behindALink) {
+            std::filesystem::create_directory("synced");
+            std::filesystem::create_symlink(file, FILE_NAME);
+        }
+        WriteFile(file, SAVED);
+        std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+        Start();
+        Frame();
+        player.gameMode = WORLD;
+        player.cash = 88;
+        Press(KEY_F2);
+        EXPECT_EQ(Count(QUICK_SAVED), 0);
+        EXPECT_EQ(Count(SAVE_FAILED), 1);
+        fake::RequestClose();
+        EXPECT_TRUE(GameShouldRun()) << "the close lost the progress without a word";
+        fake::RequestClose();
+        EXPECT_FALSE(GameShouldRun());
+        ShutDown();
+        EXPECT_EQ(ReadFile(file), SAVED);
+        EXPECT_EQ(modeOf(file), perms::owner_read | perms::group_read | perms::others_read);
+        EXPECT_EQ(std::filesystem::is_symlink(FILE_NAME), behindALink);
+        std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+    }
+}
+#endif

@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -171,6 +172,7 @@ TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeReadIsSaidAndLeftAlone) {
     ways.push_back(
         {"a link to nothing", [] { std::filesystem::create_symlink("nowhere.vlm", SETTINGS_FILE_NAME); },
          [] { return std::filesystem::is_symlink(SETTINGS_FILE_NAME) && !FileExists("nowhere.vlm"); }});
+    alarm(30);  // a start that waits for a writer to the FIFO ends the run here instead of hanging
 #endif
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -187,6 +189,9 @@ TEST_F(SoundSettingsTest, ASettingsFileThatCannotBeReadIsSaidAndLeftAlone) {
         EXPECT_EQ(Press(KEY_MINUS), "volume 90 %.");
         EXPECT_TRUE(way.stillThere());
     }
+#ifndef _WIN32
+    alarm(0);
+#endif
 }
 
 TEST_F(SoundSettingsTest, AStoredHalfVolumeIsHeardAtHalf) {
