@@ -155,7 +155,7 @@ build_game() {
   # and it keeps every asset at its install.
   local list
   list=$(cd "$OUT" && ls assets | sed 's/.*/"assets\/&"/' | paste -sd, -)
-  sed -e "s/@BUILD@/$build/g" -e "s/@ASSETS@/[$list]/" scripts/web/sw.js >"$OUT/sw.js"
+  sed -e "s/@BUILD@/$build/g" -e "s|@ASSETS@|[$list]|" scripts/web/sw.js >"$OUT/sw.js"
 }
 
 # The page's favicon and its web app manifest, whose icons are drawn from the package's SVG at

@@ -21,7 +21,7 @@ MISSING = ["casino.bmp.gz", "box.bmp.gz"]
 ARRIVED_SECONDS = 60
 NAMED_SECONDS = 30
 # The line the loading mark names its file on, under the ring of dots at the window's centre.
-UNDER_THE_MARK = (0, 420, 1280, 40)
+UNDER_THE_MARK = (0, 425, 1280, 45)
 # Enough yellow there for a line of text; nothing of the sort without one.
 TEXT_SHARE = 0.01
 RETRY_SECONDS = 90
