@@ -85,8 +85,11 @@ def main():
         times = [when for name, when in site.asked if name == MISSING[0]]
         gaps = [later - earlier for earlier, later in zip(times, times[1:])]
         print(f"   {MISSING[0]} asked for {len(times)} times, gaps {', '.join(f'{g:.1f}' for g in gaps)} s")
-        if len(times) < 4 or any(later < earlier * 0.9 for earlier, later in zip(gaps, gaps[1:])) \
-                or gaps[-1] < 2 * gaps[0]:
+        # The first try may wait for a download place while the others arrive; from then on
+        # the page waits longer each time.
+        later_gaps = gaps[1:]
+        if len(later_gaps) < 3 or any(b < a * 0.9 for a, b in zip(later_gaps, later_gaps[1:])) \
+                or later_gaps[-1] < 2 * later_gaps[0]:
             check.fail(f"{MISSING[0]} was not asked for again less and less often: gaps {gaps}")
         site.missing.discard(MISSING[0])
         check.screen("missing-casino", CASINO_PICTURE, "the casino did not show once its picture came",
