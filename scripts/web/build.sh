@@ -149,10 +149,13 @@ build_game() {
   gzip -9 -n -c "$dir/index.wasm" >"$OUT/index.wasm.gz"
   cp scripts/web/loader.js "$OUT/"
   copy_icons
-  # The assets and their list; the service worker's cache is named by the build it prints.
+  # The assets and their list; the service worker's cache is named by the build it prints,
   local build
   build=$(python3 scripts/web/files.py build/game/assets "$OUT" "$(bash scripts/version.sh)")
-  sed "s/@BUILD@/$build/g" scripts/web/sw.js >"$OUT/sw.js"
+  # and it keeps every asset at its install.
+  local list
+  list=$(cd "$OUT" && ls assets | sed 's/.*/"assets\/&"/' | paste -sd, -)
+  sed -e "s/@BUILD@/$build/g" -e "s|@ASSETS@|[$list]|" scripts/web/sw.js >"$OUT/sw.js"
 }
 
 # The page's favicon and its web app manifest, whose icons are drawn from the package's SVG at

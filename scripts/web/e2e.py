@@ -845,7 +845,6 @@ def failed_load(site):
 # Visits ended with no word to the page; a second tab; the newer copy told by its count.
 # ---------------------------------------------------------------------------------------------
 
-COPY_KEY = "In Debt /save/savegame.vlm"
 COUNT_FILE = "/save/savegame.vlm.count"
 LEAVE_FILE = "/save/savegame.vlm.leave"
 ELSEWHERE_TEXT = "already open in another tab"
@@ -855,7 +854,7 @@ DAY_MS = 86_400_000
 
 def left_copy():
     """The copy of the save the page keeps in localStorage: (its count, its bytes), or (None, None)."""
-    kept = game.run("return localStorage.getItem(arguments[0]);", COPY_KEY)
+    kept = game.run("return localStorage.getItem(arguments[0]);", game.copy_key())
     if not kept:
         return None, None
     copy = json.loads(kept)
@@ -1057,7 +1056,7 @@ def with_place(save, place):
 
 def put_copy(count, clock_ms, save):
     game.run("localStorage.setItem(arguments[0], JSON.stringify({count: arguments[1], time: arguments[2], "
-             "bytes: arguments[3]}));", COPY_KEY, count, clock_ms, base64.b64encode(save).decode())
+             "bytes: arguments[3]}));", game.copy_key(), count, clock_ms, base64.b64encode(save).decode())
 
 
 def counted_copies(site, url):

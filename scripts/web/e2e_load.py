@@ -4,7 +4,7 @@ installable page, and a page that may have no service worker.
 
 A HoldingSite serves a folder as browser.serve does, but with "Cache-Control: no-store" (so the
 browser's HTTP cache cannot pass for the page's own keeping) and with files the test can hold
-back: a request for one waits until the test lets it go."""
+back (a request for one waits until the test lets it go) or make missing (404)."""
 
 import functools
 import http.server
@@ -34,11 +34,17 @@ class _HoldingHandler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
+        for header, value in self.site.headers.items():
+            self.send_header(header, value)
         super().end_headers()
 
     def do_GET(self):
         name = self.path.split("?")[0].rsplit("/", 1)[-1]
         self.site.requested.append(self.path)
+        self.site.asked.append((name, time.monotonic()))
+        if name in self.site.missing:
+            self.send_error(404)
+            return
         gate = self.site.held.get(name)
         if gate is not None:
             self.site.waiting.add(name)
@@ -48,12 +54,16 @@ class _HoldingHandler(http.server.SimpleHTTPRequestHandler):
 
 class HoldingSite(browser.Site):
     """A served folder whose files can be held back: hold(name) before the page asks for it,
-    let_go(name) to send it."""
+    let_go(name) to send it. A file named in missing is answered 404; headers are sent with
+    every answer; asked lists (file name, time) of every request."""
 
-    def __init__(self, folder, port=0):
+    def __init__(self, folder, port=0, headers=None):
         self.held = {}
         self.waiting = set()
         self.requested = []
+        self.asked = []
+        self.missing = set()
+        self.headers = dict(headers or {})
         handler = functools.partial(_HoldingHandler, directory=str(folder), site=self)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True

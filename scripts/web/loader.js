@@ -10,7 +10,8 @@
 // Everything the page fetches is also kept in the browser's Cache API under this build's name,
 // and sw.js serves it from there: a second visit transfers nothing of the game again, and after
 // one complete visit the page plays with the network off. A page that may not have a service
-// worker (a portal's iframe that forbids it) plays all the same, fetching every visit.
+// worker (a portal's iframe that forbids it) plays all the same, fetching every visit. A file
+// that keeps failing holds up nothing else: it is asked for again between the others.
 // The page's own texts in the player's language: the first of the browser's languages
 // (navigator.languages, as the game itself reads them) that the game has, English among them;
 // English when none is. index.html carries the catalogues, made from po/*.po by the build.
@@ -48,6 +49,8 @@ window.indebtPageTexts = (function() {
     loadingRest: function(received, total) {
       return Tr('Loading the rest…') + ' ' + megabytes(received) + Tr(' of ') + megabytes(total) + ' MB';
     },
+    // "Could not load assets/casino.bmp.gz, ...; still trying."
+    notLoaded: function(names) { return Tr('Could not load %s; still trying.').replace('%s', names); },
     failed: function(what) { return Tr('The game could not be loaded') + ' (' + what + '). '; }
   };
 })();
@@ -57,14 +60,16 @@ window.indebtPageTexts = (function() {
   var list = window.INDEBT_FILES;
   var AT_ONCE = 2;            // files in flight together, in the list's order
   var RETRY_FIRST_MS = 1000;  // a file that failed is asked for again, less and less often
-  var RETRY_MOST_MS = 15000;
+  var RETRY_MOST_MS = 60000;
+  var TRIES_BEFORE_SAYING = 3;  // a file that failed this often is named to the player
   var FIRST_SCREEN_WAIT_MS = 500;  // the longest the rest waits for the first screen to show
   var ASSETS_FOLDER = '/assets';
   var here = new URL('.', location.href).href;
   var cacheName = 'In Debt ' + here + ' ' + list.build;
 
-  // {waiting, width, height} by file name: what the game asks (sdl_web.cpp).
-  var assets = {files: {}, count: list.files.length, arrived: 0, received: 0, total: 0, offline: false};
+  // {waiting, failing, width, height} by file name: what the game asks (sdl_web.cpp).
+  var assets = {files: {}, count: list.files.length, arrived: 0, received: 0, total: 0, offline: false,
+                failing: []};
   list.files.forEach(function(file) {
     assets.files[file.name] = {waiting: true, width: file.width, height: file.height};
     assets.total += file.gzip;
@@ -76,25 +81,49 @@ window.indebtPageTexts = (function() {
   line.setAttribute('role', 'progressbar');
   line.setAttribute('aria-label', indebtPageTexts.restLabel);
   line.style.cssText = 'position: fixed; left: 0; top: 0; height: 3px; width: 0; z-index: 10; ' +
-                       'background: rgb(253, 249, 0); opacity: 0.7; pointer-events: none; display: none';
+                       'opacity: 0.7; pointer-events: none; display: none';
+  var LINE_COLOUR = 'rgb(253, 249, 0)';
+  var LINE_FAILING = 'rgb(216, 51, 58)';  // a file keeps failing: the red of the game's sign
   function showLine() {
     var done = assets.arrived == assets.count;
     line.style.display = done ? 'none' : 'block';
     line.style.width = (100 * Math.min(1, assets.received / Math.max(1, assets.total))).toFixed(1) + '%';
+    line.style.background = assets.failing.length ? LINE_FAILING : LINE_COLOUR;
     line.setAttribute('aria-valuenow', String(assets.arrived));
     line.setAttribute('aria-valuemax', String(assets.count));
-    line.title = done ? '' : indebtPageTexts.loadingRest(assets.received, assets.total);
+    var said = done ? '' : indebtPageTexts.loadingRest(assets.received, assets.total);
+    if (assets.failing.length) {
+      said += '. ' + indebtPageTexts.notLoaded(assets.failing.map(function(name) { return 'assets/' + name + '.gz'; }).join(', '));
+    }
+    line.title = said;
+    if (said) line.setAttribute('aria-valuetext', said); else line.removeAttribute('aria-valuetext');
   }
 
   // --- Keeping what was fetched, for the next visit and for play without a network.
   // What the worker served it keeps itself; what the page fetched before the worker took it
   // over (asked with viaWorker false), the page keeps.
-  function served() { return !!(navigator.serviceWorker && navigator.serviceWorker.controller); }
+  // A frame sandboxed without its origin throws SecurityError at the mere touch of these: it
+  // has neither, and plays all the same.
+  function served() {
+    try {
+      return !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    } catch (error) {
+      return false;
+    }
+  }
+  function cacheStorage() {
+    try {
+      return window.caches || null;
+    } catch (error) {
+      return null;
+    }
+  }
   function keep(url, response, viaWorker) {
-    if (!window.caches || !response.ok) return;
+    var storage = cacheStorage();
+    if (!storage || !response.ok) return;
     if (viaWorker === undefined ? served() : viaWorker) return;
     var copy = response.clone();
-    caches.open(cacheName).then(function(cache) {
+    storage.open(cacheName).then(function(cache) {
       return cache.put(new URL(url, location.href).href, copy);
     }).catch(function(error) {
       console.info('note: cannot keep ' + url + ' in the browser: ' + error);
@@ -105,14 +134,20 @@ window.indebtPageTexts = (function() {
   var module = null;
   function arrived(name, data) {
     (module.FS || window.FS).writeFile(ASSETS_FOLDER + '/' + name, data);
-    assets.files[name].waiting = false;
+    var state = assets.files[name];
+    state.waiting = false;
+    if (state.failing) {
+      state.failing = false;
+      assets.failing.splice(assets.failing.indexOf(name), 1);
+    }
     assets.arrived++;
     showLine();
+    if (assets.arrived == assets.count) registerWorker();
   }
 
-  // One file, its compressed bytes counted onto the line as they arrive; tried again until it
-  // comes, as a phone on a train gets its network back.
-  function fetchFile(file, retryMs) {
+  // One try at one file, its compressed bytes counted onto the line as they arrive: true once
+  // it is in, false when it did not come.
+  function fetchFile(file) {
     var url = 'assets/' + file.name + '.gz';
     var counted = 0;
     var viaWorker = served();
@@ -131,31 +166,53 @@ window.indebtPageTexts = (function() {
     }).then(function(buffer) {
       assets.offline = false;
       arrived(file.name, new Uint8Array(buffer));
+      return true;
     }, function(error) {
       assets.received -= counted;
       assets.offline = true;
       console.info('note: ' + url + ' did not arrive (' + error + '); trying again');
-      return new Promise(function(resolve) { setTimeout(resolve, retryMs); }).then(function() {
-        return fetchFile(file, Math.min(RETRY_MOST_MS, retryMs * 2));
-      });
+      return false;
     });
   }
 
-  // The files in the list's order, AT_ONCE at a time, up to the first `upTo` of them; fetchUpTo
-  // lets the queue go further.
-  var next = 0, upTo = 0, inFlight = 0;
+  // A file that did not come gives its place in the queue back, so the others go on, and is
+  // asked for again later, less and less often, as a phone on a train gets its network back.
+  // After a few tries the game's screen that needs it names it, and so does the line.
+  function failed(file) {
+    var state = assets.files[file.name];
+    state.tries = (state.tries || 0) + 1;
+    if (state.tries >= TRIES_BEFORE_SAYING && !state.failing) {
+      state.failing = true;
+      assets.failing.push(file.name);
+      console.warn('warning: assets/' + file.name + '.gz could not be loaded; still trying');
+      showLine();
+    }
+    var wait = Math.min(RETRY_MOST_MS, RETRY_FIRST_MS * Math.pow(2, state.tries - 1));
+    setTimeout(function() {
+      again.push(file);
+      pump();
+    }, wait);
+  }
+
+  // The files in the list's order, AT_ONCE at a time, up to the first `upTo` of them, and those
+  // whose time to be asked for again has come before the rest; fetchUpTo lets the queue go
+  // further.
+  var next = 0, upTo = 0, inFlight = 0, again = [];
   function one() {
-    if (next >= upTo) return;
-    var file = list.files[next++];
+    var file = again.length ? again.shift() : list.files[next++];
     inFlight++;
-    fetchFile(file, RETRY_FIRST_MS).then(function() {
+    fetchFile(file).then(function(came) {
       inFlight--;
-      one();
+      if (!came) failed(file);
+      pump();
     });
+  }
+  function pump() {
+    while (inFlight < AT_ONCE && (again.length || next < upTo)) one();
   }
   function fetchUpTo(count) {
     upTo = Math.max(upTo, Math.min(count, list.files.length));
-    while (inFlight < AT_ONCE && next < upTo) one();
+    pump();
   }
 
   // The service worker, where the page may have one: it only serves what is kept above.
@@ -185,8 +242,13 @@ window.indebtPageTexts = (function() {
         (Module.FS || window.FS).mkdir(ASSETS_FOLDER);
         (document.getElementById('game') || document.body).appendChild(line);
         showLine();
-        if (served()) fetchUpTo(list.title || 0);
-        registerWorker();
+        // A page a worker already serves lets the browser look for a new build now; any other
+        // registers its worker once everything has arrived, so the worker's install finds it
+        // all kept here and fetches nothing twice.
+        if (served()) {
+          fetchUpTo(list.title || 0);
+          registerWorker();
+        }
       }]);
     },
     // The rest once the browser has put that screen on the page: two animation frames later, or

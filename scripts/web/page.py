@@ -13,8 +13,17 @@ import browser
 
 GAME_WIDTH = 1280
 GAME_HEIGHT = 800
-SAVE_DB = "/save"
+SAVE_FOLDER = "/save"
 SAVE_KEY = "/save/savegame.vlm"
+# The page's own names on its origin, the game's and the page's folder: a JavaScript expression
+# for the page's name, the lock's; its IndexedDB database is that and the save folder, and the
+# localStorage copy of a kept file that and the file's path.
+PAGE_NAME_JS = "('In Debt ' + new URL('.', location.href).pathname)"
+
+
+def save_db_name(folder):
+    """The IndexedDB database of the page in this folder of its site ("/games/in-debt/")."""
+    return f"In Debt {folder} {SAVE_FOLDER}"
 
 # DevTools key events: the key, its code and the key code SDL reads.
 KEYS = {
@@ -151,20 +160,24 @@ class GamePage:
     def text(self):
         return self.run("return document.body.innerText;")
 
-    def stored_save(self, key=SAVE_KEY):
+    def copy_key(self, path=SAVE_KEY):
+        """The localStorage key of the copy of a kept file (path in the save folder)."""
+        return self.run(f"return {PAGE_NAME_JS} + ' ' + arguments[0];", path)
+
+    def stored_save(self, key=SAVE_KEY, db=None):
         """The save file's bytes (or another file's of the save folder, key its path) as the
-        browser keeps them in IndexedDB, or None."""
+        browser keeps them in IndexedDB (the page's database, or db), or None."""
         stored = self.run_async("""
-            const [dbName, key, done] = arguments;
-            const request = indexedDB.open(dbName);
+            const [db, key, pageName, done] = arguments;
+            const request = indexedDB.open(db || pageName);
             request.onerror = () => done(null);
             request.onsuccess = () => {
-              const db = request.result;
-              if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
-              const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
-              get.onsuccess = () => { db.close(); done(get.result ? Array.from(get.result.contents) : null); };
-              get.onerror = () => { db.close(); done(null); };
-            };""", SAVE_DB, key)
+              const base = request.result;
+              if (!base.objectStoreNames.contains('FILE_DATA')) { base.close(); done(null); return; }
+              const get = base.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
+              get.onsuccess = () => { base.close(); done(get.result ? Array.from(get.result.contents) : null); };
+              get.onerror = () => { base.close(); done(null); };
+            };""", db, key, self.run(f"return {PAGE_NAME_JS} + ' {SAVE_FOLDER}';"))
         # IDBFS keeps the bytes as an Int8Array.
         return bytes(b & 0xFF for b in stored) if stored is not None else None
 

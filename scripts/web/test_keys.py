@@ -18,7 +18,8 @@ import browser  # noqa: E402
 CALL_LIMIT_SECONDS = 60
 LOAD_LIMIT_SECONDS = 60
 FRAME_SECONDS = 0.2  # a few of the game's frames between keys
-SAVE_DB = "/save"
+# The page's IndexedDB database: the game's name, the page's folder and the save folder.
+SAVE_DB = "In Debt / /save"
 SAVE_KEY = "/save/savegame.vlm"
 WORK, CASINO = "1", "6"
 

@@ -70,6 +70,8 @@ void SetAllMissing(bool missing);  // as if the assets folder were absent
 void SetSoundDuration(const std::string& file, double seconds);
 // A file still on its way, as in a page that fetches it after the start (false: it has arrived).
 void SetArriving(const std::string& file, bool arriving);
+// A file on its way that the page has asked for several times without getting it.
+void SetFailing(const std::string& file, bool failing);
 
 // The answer the warning box gives (MESSAGE_BOX_YES by default, MESSAGE_BOX_FAILED for a box
 // that cannot be shown); how often it was shown and what it said.

@@ -264,6 +264,11 @@ bool IsMusicStreamPlaying(Music music);
 bool IsAssetReady(Texture2D texture);
 bool IsAssetReady(Sound sound);
 bool IsAssetReady(Music music);
+// The name of a file still on its way that the page has asked for several times without getting
+// it (it goes on asking, less and less often); nullptr for any other, and always on the desktop.
+const char* MissingAssetFile(Texture2D texture);
+const char* MissingAssetFile(Sound sound);
+const char* MissingAssetFile(Music music);
 
 // ---------------------------------------------------------------------------------------------
 // The player's language

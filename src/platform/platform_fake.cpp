@@ -59,6 +59,7 @@ struct FakeState {
     std::map<std::string, std::pair<int, int>> textureSizes;
     std::set<std::string> missing;
     std::set<std::string> arriving;
+    std::set<std::string> failing;
     bool allMissing = false;
     std::map<std::string, double> soundDurations;
     int messageBoxAnswer = MESSAGE_BOX_YES;
@@ -202,6 +203,14 @@ void SetArriving(const std::string& file, bool arriving) {
         state.arriving.insert(file);
     } else {
         state.arriving.erase(file);
+    }
+}
+
+void SetFailing(const std::string& file, bool failing) {
+    if (failing) {
+        state.failing.insert(file);
+    } else {
+        state.failing.erase(file);
     }
 }
 
@@ -571,6 +580,18 @@ void SetSpeechLanguage(const char* language) { state.speechLanguage = language; 
 bool IsAssetReady(Texture2D texture) { return !IsArriving(texture.id); }
 bool IsAssetReady(Sound sound) { return !IsArriving(sound.id); }
 bool IsAssetReady(Music music) { return !IsArriving(music.id); }
+// The file's name after its folder, while it is on its way and failing.
+static const char* FailingFile(unsigned int id) {
+    if (!IsArriving(id)) return nullptr;
+    const std::string& file = state.assets[id].file;
+    if (state.failing.count(file) == 0) return nullptr;
+    const size_t slash = file.rfind('/');
+    return file.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+const char* MissingAssetFile(Texture2D texture) { return FailingFile(texture.id); }
+const char* MissingAssetFile(Sound sound) { return FailingFile(sound.id); }
+const char* MissingAssetFile(Music music) { return FailingFile(music.id); }
 
 int ShowYesNoWarningBox(const char* caption, const char* text) {
     ++state.messageBoxCount;

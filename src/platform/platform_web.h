@@ -9,6 +9,10 @@
 // game is open in another page of this browser, which the page then says.
 bool WebPreparePage();
 
+// Whether the page may keep nothing at all (a frame sandboxed without its origin): the game
+// then plays, and every save stays in the page until it is left.
+bool WebCannotKeepSaves();
+
 // Then: each kept file (a name in that folder) becomes the newer of the one IndexedDB kept and
 // its copy in localStorage, the one saved later.
 void WebTakeNewerSave(const char* fileName);
@@ -26,9 +30,10 @@ bool WebFlushSavesIfChanged(const char* fileName);
 
 // The page starts the game once the program is in and fetches the assets meanwhile, writing
 // each into the assets folder whole as it arrives (loader.js). Where the file at this path
-// stands: not one of those (a page that has it from the start), on its way, or in. For one of
-// those, a picture's width and height come from the page's list.
-enum class WebAsset { UNLISTED, ON_ITS_WAY, IN };
+// stands: not one of those (a page that has it from the start), on its way, on its way but asked
+// for several times and not had yet (the page goes on asking), or in. For one of those, a
+// picture's width and height come from the page's list.
+enum class WebAsset { UNLISTED, ON_ITS_WAY, FAILING, IN };
 WebAsset WebAssetState(const char* path, int* width = nullptr, int* height = nullptr);
 
 // The game's first screen is on the page: the assets may start coming now. Until then the

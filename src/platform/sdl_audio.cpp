@@ -397,6 +397,24 @@ bool IsAssetReady(Sound sound) {
 #endif
 }
 
+// The part of a path after its last folder.
+static const char* FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+const char* MissingAssetFile(Sound sound) {
+#ifdef __EMSCRIPTEN__
+    for (const SoundJob& job : arrivingSounds)
+        if (job.id == sound.id && WebAssetState(job.path.c_str()) == WebAsset::FAILING)
+            return FileNameOf(job.path);
+#else
+    (void)sound;
+    (void)FileNameOf;
+#endif
+    return nullptr;
+}
+
 // The volume belongs to the sound's channel, so one still decoding gets it all the same.
 void SetSoundVolume(Sound sound, float volume) {
     if (sound.id < 1 || sound.id > sounds.size() || !sounds[sound.id - 1].wanted) return;
@@ -483,6 +501,17 @@ bool IsAssetReady(Music music) {
     (void)music;
     return true;
 #endif
+}
+
+const char* MissingAssetFile(Music music) {
+#ifdef __EMSCRIPTEN__
+    for (const ArrivingMusic& arriving : arrivingMusic)
+        if (arriving.id == music.id && WebAssetState(arriving.path.c_str()) == WebAsset::FAILING)
+            return FileNameOf(arriving.path);
+#else
+    (void)music;
+#endif
+    return nullptr;
 }
 
 void UnloadMusicStream(Music music) {

@@ -564,6 +564,24 @@ bool IsAssetReady(Texture2D texture) {
 #endif
 }
 
+// The part of a path after its last folder.
+static const char* FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+const char* MissingAssetFile(Texture2D texture) {
+#ifdef __EMSCRIPTEN__
+    for (const PictureJob& job : arrivingPictures)
+        if (job.id == texture.id && WebAssetState(job.file.c_str()) == WebAsset::FAILING)
+            return FileNameOf(job.file);
+#else
+    (void)texture;
+    (void)FileNameOf;
+#endif
+    return nullptr;
+}
+
 void UnloadTexture(Texture2D texture) {
     if (texture.id < 1 || texture.id > textures.size()) return;
 #ifdef __EMSCRIPTEN__

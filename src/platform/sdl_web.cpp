@@ -4,7 +4,11 @@
 // localStorage; so is the leave-copy, what a save at leaving would write, made whenever the
 // record changes. Start-up takes whichever was saved last: each kept file counts its saves,
 // beside it in IndexedDB and in each copy, and the highest count wins. Only one page of a
-// browser plays at a time, or two would overwrite each other's saves. The game's assets are
+// browser plays at a time, or two would overwrite each other's saves. A portal may serve many
+// games from one origin, so the lock, the IndexedDB database and the localStorage keys are
+// named after the game and the page's folder; saves found under the names of older pages are
+// moved to these once. A page that may keep nothing (a frame sandboxed without its origin)
+// plays all the same and keeps nothing. The game's assets are
 // written at /assets by the page as they arrive (most after the start) and reached from the
 // save folder through a link that is never stored. Start-up runs frames of its own while the
 // first-run question waits in the window: between those the program pauses and lets the
@@ -44,6 +48,24 @@ static std::map<std::string, std::string> lastFlushed;
 // The JavaScript halves of the functions below; clang-format would break its operators.
 // clang-format off
 
+// The page's own names: the game's and the page's folder (its path without index.html), so
+// another game or another copy of this one on the same origin never shares them. And whether
+// the page may keep anything at all: a frame sandboxed without its origin throws SecurityError
+// for localStorage and IndexedDB.
+EM_JS(void, DefinePageNames, (), {
+    Module.indebtFolder = new URL('.', location.href).pathname;
+    Module.indebtName = function(what) { return 'In Debt ' + Module.indebtFolder + (what ? ' ' + what : ""); };
+    Module.indebtCannotKeep = false;
+    try {
+        if (!window.localStorage || !window.indexedDB) throw new Error('no localStorage or IndexedDB');
+    } catch (e) {
+        console.warn('warning: this page cannot keep the game: ' + e);
+        Module.indebtCannotKeep = true;
+    }
+});
+
+EM_JS(int, CannotKeep, (), { return Module.indebtCannotKeep ? 1 : 0; });
+
 // A copy of a kept file: {"count": saves, "bytes": base64}, in localStorage under one key per
 // file. The count is that file's number of saves; it only goes up, and it is kept beside the
 // file in IndexedDB too ("savegame.vlm.count"), handed over with it in one transaction. A copy
@@ -52,7 +74,7 @@ static std::map<std::string, std::string> lastFlushed;
 // leaving would write) also goes into the save folder ("savegame.vlm.leave"): a browser killed
 // a moment after a change has not yet put its localStorage on disk, but it has IndexedDB.
 EM_JS(void, DefineSaveCopies, (), {
-    Module.indebtCopyKey = function(path) { return 'In Debt ' + path; };
+    Module.indebtCopyKey = function(path) { return Module.indebtName(path); };
     Module.indebtCountPath = function(path) { return path + '.count'; };
     Module.indebtLeavePath = function(path) { return path + '.leave'; };
     Module.indebtCounts = {};
@@ -135,22 +157,32 @@ EM_JS(void, DefineSaveCopies, (), {
 });
 
 // One game per browser: the page holding this lock plays. Another page waits a moment for it,
-// then is told the game is elsewhere. A page not served securely has no Web Locks and plays.
+// then is told the game is elsewhere. A page not served securely has no Web Locks and plays;
+// so does a page that may keep nothing, as it has no saves to overwrite.
 EM_JS(void, AskForTheGame, (int waitMs), {
     Module.indebtGameLock = 0;
-    if (!navigator.locks) {
-        console.warn('warning: this page cannot tell whether the game is open in another tab');
+    var locks = null;
+    try {
+        locks = Module.indebtCannotKeep ? null : navigator.locks;
+    } catch (e) {
+    }
+    if (!locks) {
+        if (!Module.indebtCannotKeep)
+            console.warn('warning: this page cannot tell whether the game is open in another tab');
         Module.indebtGameLock = 1;
         return;
     }
     var waited = new AbortController();
     var timer = setTimeout(function() { waited.abort(); }, waitMs);
-    navigator.locks.request('In Debt', {signal: waited.signal}, function() {
+    locks.request(Module.indebtName(""), {signal: waited.signal}, function() {
         clearTimeout(timer);
         Module.indebtGameLock = 1;
         return new Promise(function(release) { Module.indebtLetGoOfTheGame = release; });
-    }).catch(function() {
-        if (Module.indebtGameLock == 0) Module.indebtGameLock = 2;
+    }).catch(function(error) {
+        clearTimeout(timer);
+        if (Module.indebtGameLock != 0) return;
+        // Refused outright, not waited for: the page may not hold locks, and plays.
+        Module.indebtGameLock = error && error.name == 'SecurityError' ? 1 : 2;
     });
 });
 
@@ -160,10 +192,103 @@ EM_JS(void, LetGoOfTheGame, (), {
     if (Module.indebtLetGoOfTheGame) Module.indebtLetGoOfTheGame();
 });
 
-// The assets link would otherwise be followed and every asset stored with the saves.
+// Saves of older pages, kept under names any page of the origin shared: the database named
+// after the mount point alone and localStorage keys of the path alone. Taken once, the first time
+// this page's own database has no mark of it, and only the game's own files (NAME.vlm, with its
+// count and leave-copy; a save must start as the game's saves do); the old names are left as
+// they are, as another copy of the game on the origin may still take them up.
+EM_JS(void, DefineOldSaves, (), {
+    Module.indebtOldFile = /^[a-z]+[.]vlm([.]count|[.]leave)?$/;
+    Module.indebtMoveOldSaves = function(root, done) {
+        var mark = root + '/.old-names-moved';
+        if (FS.analyzePath(mark).exists) return done();
+        var moved = [];
+        function take(path, bytes) {
+            if (FS.analyzePath(path).exists) return;
+            if (/[.]vlm$/.test(path) && String.fromCharCode.apply(null, bytes.subarray(0, 4)) != 'VLM_') return;
+            FS.writeFile(path, bytes);
+            moved.push(path);
+        }
+        function finish() {
+            try {
+                var keys = [];
+                for (var i = 0; i < localStorage.length; i++) keys.push(localStorage.key(i));
+                keys.forEach(function(key) {
+                    var path = key.substring('In Debt '.length);
+                    if (key.indexOf('In Debt ' + root + '/') != 0 || !Module.indebtOldFile.test(path.split('/').pop())) return;
+                    if (localStorage.getItem(Module.indebtCopyKey(path)) !== null) return;
+                    localStorage.setItem(Module.indebtCopyKey(path), localStorage.getItem(key));
+                    moved.push(key);
+                });
+                FS.writeFile(mark, 'the saves under the old names were looked for here');
+            } catch (e) {
+                console.warn('warning: cannot move the saved game from its old names: ' + e);
+            }
+            if (moved.length) console.info('note: moved from the old names: ' + moved.join(', '));
+            FS.syncfs(false, function(err) {
+                if (err) console.warn('warning: cannot keep the saved game in the browser: ' + err);
+                done();
+            });
+        }
+        var request;
+        try {
+            request = indexedDB.open(root);
+        } catch (e) {
+            return finish();
+        }
+        // No such database: nothing to move, and none is made.
+        request.onupgradeneeded = function(e) { e.target.transaction.abort(); };
+        request.onerror = function(e) {
+            e.preventDefault();
+            finish();
+        };
+        request.onsuccess = function() {
+            var db = request.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+                db.close();
+                return finish();
+            }
+            var all = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+            all.onsuccess = function() {
+                var cursor = all.result;
+                if (!cursor) {
+                    db.close();
+                    return finish();
+                }
+                var path = String(cursor.key);
+                var entry = cursor.value;
+                if (path.indexOf(root + '/') == 0 && Module.indebtOldFile.test(path.substring(root.length + 1)) &&
+                    entry && entry.contents) {
+                    var c = entry.contents;
+                    try {
+                        take(path, new Uint8Array(c.buffer, c.byteOffset, c.byteLength));
+                    } catch (e) {
+                        console.warn('warning: cannot move ' + path + ' from its old name: ' + e);
+                    }
+                }
+                cursor.continue();
+            };
+            all.onerror = function(e) {
+                e.preventDefault();
+                db.close();
+                finish();
+            };
+        };
+    };
+});
+
+// The assets link would otherwise be followed and every asset stored with the saves. IDBFS
+// names its database after the mount point; this page's is named after the page. A page that
+// may keep nothing has the folder in memory alone.
 EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
     var root = UTF8ToString(folder);
     var skipped = UTF8ToString(link);
+    FS.mkdir(root);
+    Module.indebtSavesLoaded = false;
+    if (Module.indebtCannotKeep) {
+        Module.indebtSavesLoaded = true;
+        return;
+    }
     if (!IDBFS.indebtKeepsLinksOut) {
         var getLocalSet = IDBFS.getLocalSet;
         IDBFS.getLocalSet = function(mount, callback) {
@@ -176,14 +301,21 @@ EM_JS(void, MountSaveFolder, (const char* folder, const char* link), {
                 callback(err, set);
             });
         };
+        var getDB = IDBFS.getDB;
+        IDBFS.getDB = function(name, callback) {
+            return getDB(name == root ? Module.indebtName(root) : name, callback);
+        };
         IDBFS.indebtKeepsLinksOut = true;
     }
-    FS.mkdir(root);
     FS.mount(IDBFS, {}, root);
-    Module.indebtSavesLoaded = false;
     FS.syncfs(true, function(err) {
-        if (err) console.warn('warning: cannot read the saved game from the browser: ' + err);
-        Module.indebtSavesLoaded = true;
+        if (err) {
+            console.warn('warning: cannot read the saved game from the browser: ' + err);
+            if (err.name == 'SecurityError') Module.indebtCannotKeep = true;
+            Module.indebtSavesLoaded = true;
+            return;
+        }
+        Module.indebtMoveOldSaves(root, function() { Module.indebtSavesLoaded = true; });
     });
 });
 
@@ -259,14 +391,15 @@ EM_JS(void, ShowPageNote, (const char* id), {
 });
 
 // The page's list of the assets it fetches after the start (loader.js), by file name:
-// {waiting, width, height} each. 0: not in the list, 1: on its way, 2: in.
+// {waiting, failing, width, height} each. 0: not in the list, 1: on its way, 2: in, 3: on its
+// way, but asked for several times and not had.
 EM_JS(int, AssetState, (const char* path, int* width, int* height), {
     var name = UTF8ToString(path).split('/').pop();
     var file = Module.indebtAssets && Module.indebtAssets.files[name];
     if (!file) return 0;
     if (width) HEAP32[width >> 2] = file.width || 0;
     if (height) HEAP32[height >> 2] = file.height || 0;
-    return file.waiting ? 1 : 2;
+    return file.waiting ? (file.failing ? 3 : 1) : 2;
 });
 
 // The page's loader (loader.js): the first screen is there, the rest of the assets may come.
@@ -291,6 +424,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int IndebtMusicLevel() { return Mix_VolumeMusic(
 
 bool WebPreparePage() {
     KeepSdlFromPausing();
+    DefinePageNames();
     AskForTheGame(GAME_LOCK_WAIT_MS);
     while (GameLockState() == LOCK_ASKING) emscripten_sleep(WAIT_STEP_MS);
     if (GameLockState() == LOCK_ELSEWHERE) {
@@ -299,6 +433,7 @@ bool WebPreparePage() {
     }
     ListenForVisibility();
     DefineSaveCopies();
+    DefineOldSaves();
     MountSaveFolder(SAVE_FOLDER, ASSETS_LINK);
     while (!SavesLoaded()) emscripten_sleep(WAIT_STEP_MS);
     if (symlink(ASSETS_FOLDER, ASSETS_LINK) != 0)
@@ -307,9 +442,14 @@ bool WebPreparePage() {
     return true;
 }
 
-void WebTakeNewerSave(const char* fileName) { TakeNewerCopy(fileName); }
+void WebTakeNewerSave(const char* fileName) {
+    if (!CannotKeep()) TakeNewerCopy(fileName);
+}
+
+bool WebCannotKeepSaves() { return CannotKeep() != 0; }
 
 bool WebKeepLeaveCopy(const char* fileName, const char* leavePath) {
+    if (CannotKeep()) return true;
     const bool kept = CopyLeaveFile(fileName, leavePath) != 0;
     StoreSaveFolder();
     return kept;
@@ -323,6 +463,8 @@ WebAsset WebAssetState(const char* path, int* width, int* height) {
             return WebAsset::ON_ITS_WAY;
         case 2:
             return WebAsset::IN;
+        case 3:
+            return WebAsset::FAILING;
         default:
             return WebAsset::UNLISTED;
     }
@@ -340,6 +482,7 @@ static bool ReadFile(const char* fileName, std::string& bytes) {
 }
 
 bool WebFlushSavesIfChanged(const char* fileName) {
+    if (CannotKeep()) return true;
     bool worked = !TakeStoreFailure();
     std::string bytes;
     if (!ReadFile(fileName, bytes)) return worked;

@@ -16,6 +16,7 @@
 #include "game.h"
 #include "platform/platform_web.h"
 #include "shell/game_state.h"
+#include "shell/language.h"
 #include "shell/notifications.h"
 #include "shell/sound_settings.h"
 #include "store/save_game.h"
@@ -23,6 +24,8 @@
 
 // Where the save a leaving page would write is made, outside the folder the browser keeps.
 static const char* const LEAVE_COPY_FILE = "/tmp/leave-copy.vlm";
+static const char* const CANNOT_KEEP_TEXT =
+    N_("this page cannot keep your game here; open it in its own tab to save.");
 
 static std::vector<std::string> logShown;  // the log as it last went to the console
 static StorePairs recordKept;              // the record as its leave-copy was last made
@@ -96,6 +99,8 @@ int main(int, char**) {
         WebShowEnded();
         return -1;
     }
+    // A portal's sandboxed frame: the game plays, and the player learns once where it can save.
+    if (WebCannotKeepSaves()) PushNotification(Tr(CANNOT_KEEP_TEXT));
     WebOnLeavingPage(LeavingPage);
     WebRunFrames(Frame, TARGET_FPS);
     return 0;

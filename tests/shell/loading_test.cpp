@@ -86,6 +86,34 @@ TEST_F(LoadingTest, EachScreenWaitsBehindTheMarkForEachOfItsFilesThenShowsItself
     }
 }
 
+// A file the page keeps failing to get is named under the mark, on the screen that needs it
+// only, and the name goes once the file is in.
+TEST_F(LoadingTest, AFileThatKeepsFailingIsNamedUnderTheMarkOfTheScreenThatNeedsIt) {
+    fake::Reset();
+    fake::SetArriving("assets/casino.bmp", true);
+    fake::SetArriving("assets/box.bmp", true);
+    fake::SetFailing("assets/box.bmp", true);
+    Start();
+    FreshGame();
+    At(CASINO);
+    Frame(2);
+    EXPECT_TRUE(ShowsOnlyTheMark());
+    EXPECT_FALSE(fake::Drew(DrawKind::TEXT, "could not load box.bmp; still trying."));
+
+    fake::SetFailing("assets/casino.bmp", true);
+    Frame();
+    EXPECT_TRUE(fake::Drew(DrawKind::TEXT, "could not load casino.bmp; still trying."));
+    for (const fake::Draw& draw : fake::Draws())
+        if (draw.kind == DrawKind::TEXT) EXPECT_GT(draw.dest.y, WINDOW_CENTRE.y + 18);
+
+    fake::SetArriving("assets/casino.bmp", false);
+    fake::SetFailing("assets/casino.bmp", false);
+    Frame();
+    EXPECT_TRUE(fake::Drew(DrawKind::TEXTURE, "assets/casino.bmp"));
+    EXPECT_FALSE(fake::Drew(DrawKind::TEXT, "could not load casino.bmp; still trying."));
+    ShutDown();
+}
+
 // The call waits whole for its voice: the ring does not start without it, and once both are in
 // the call runs as ever, ring first.
 TEST_F(LoadingTest, TheCallWaitsForItsVoiceAndThenRingsFirst) {
