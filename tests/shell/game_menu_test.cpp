@@ -497,7 +497,7 @@ TEST_F(GameMenuTest, TheTitleScreensEscMenuButtonOpensTheMenu) {
 
 // The row a key lights: its button, or on the volume's scale its "+".
 Vector2 RowPoint(int row) { return Vector2{row == 2 ? 710.0f : 600.0f, 216.0f + 52.0f * row}; }
-constexpr int ROWS = 9;
+constexpr int ROWS = 11;
 
 // The menu opens with "Resume" lit whatever lay under the pointer; Up and Down, on the keys and
 // the D-pad, go from row to row round past either end without the arrows' pointer steps; Left
@@ -507,7 +507,7 @@ TEST_F(GameMenuTest, KeysGoThroughTheMenusRows) {
     for (bool pad : {false, true}) {
         SCOPED_TRACE(pad ? "D-pad" : "arrows");
         Fresh([] { player.gameMode = MENU; });
-        fake::SetMouse(600.0f, 632.0f);  // where "Quit" will be
+        fake::SetMouse(RowPoint(ROWS - 1).x, RowPoint(ROWS - 1).y);  // where "Quit" will be
         Frame();
         TapEscape();
         ASSERT_TRUE(gameMenuOpen);
@@ -539,8 +539,8 @@ TEST_F(GameMenuTest, KeysGoThroughTheMenusRows) {
             up();
             Frame();
         }
-        ASSERT_TRUE(SamePoint(GetMousePosition(), RowPoint(5)));
-        for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(SamePoint(GetMousePosition(), RowPoint(ROWS - 4)));
+        for (int step = 0; step < ROWS - 6; ++step) {
             up();
             Frame();
         }

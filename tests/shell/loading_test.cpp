@@ -103,8 +103,11 @@ TEST_F(LoadingTest, AFileThatKeepsFailingIsNamedUnderTheMarkOfTheScreenThatNeeds
     fake::SetFailing("assets/casino.bmp", true);
     Frame();
     EXPECT_TRUE(fake::Drew(DrawKind::TEXT, "could not load casino.bmp; still trying."));
-    for (const fake::Draw& draw : fake::Draws())
-        if (draw.kind == DrawKind::TEXT) EXPECT_GT(draw.dest.y, WINDOW_CENTRE.y + 18);
+    for (const fake::Draw& draw : fake::Draws()) {
+        if (draw.kind == DrawKind::TEXT) {
+            EXPECT_GT(draw.dest.y, WINDOW_CENTRE.y + 18);
+        }
+    }
 
     fake::SetArriving("assets/casino.bmp", false);
     fake::SetFailing("assets/casino.bmp", false);
