@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "language.h"
+#include "platform/platform.h"
 #include "store/store.h"
 
 static const char* const HELP_TEXT =
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
     // Without a folder for the player's files every save fails and says so.
     storeFolderMissing = !UseGameFolders();
     // One game per folder of saves: a second start says so, and ends having written nothing.
+    // It is said in the system's language: the player's own choice is the other game's to read.
     if (!storeFolderMissing && !HoldPlayerFolder()) {
+        ChooseLanguage(SystemLanguages(), "");
         ShowMessage(Tr(ALREADY_RUNNING_TEXT));
         return 0;
     }
