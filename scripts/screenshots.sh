@@ -2,7 +2,8 @@
 # Screenshots of the real game, taken the way a player sees it: the game runs under its own
 # Xvfb with SDL's dummy sound driver in a throwaway folder, xdotool plays it (menu, the call,
 # the map, every place, every job, the win), F12 takes each picture and the pictures land in
-# docs/screenshots/ under descriptive names, squeezed small enough for the README.
+# docs/screenshots/ under descriptive names, squeezed small enough for the README. Then a few
+# again in Czech, as a player whose system is set to Czech sees them: the title, a place, the menu.
 #
 #   scripts/screenshots.sh            builds the game in build-shots/ first
 #   scripts/screenshots.sh GAME_DIR   uses a folder that holds indebt and assets/
@@ -39,6 +40,9 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $display did not start" >&2; exit 1; }
 
 export SDL_AUDIODRIVER=dummy
+# The English pictures in English, whatever language this machine is set to.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 source "$root/scripts/e2e/lib.sh" "$game_dir"
 
 finish() {
@@ -67,6 +71,8 @@ shot() {
 # The slot machine's own spot, and a point over nothing at all.
 SPIN=(600 400)
 NOWHERE=(640 790)
+# The right end of the menu's "Resume", lit as the menu opens: the pointer there hides no letter.
+RESUME_END=(715 200)
 
 # A fresh game folder whose save starts past the first-run question at place $1.
 fresh_save() {
@@ -108,7 +114,7 @@ sleep 0.5
 shot 01-title
 # The game's menu over the title screen, and its card of every control.
 key Escape
-move "${NOWHERE[@]}"
+move "${RESUME_END[@]}"
 shot 20-menu
 click 600 684  # "Controls"
 move "${NOWHERE[@]}"
@@ -216,6 +222,24 @@ click "${PLAY[@]}"
 click "${HOME_DOOR[@]}"
 move "${NOWHERE[@]}"
 shot 17-win-credits
+close_game
+
+# --- In Czech: a fresh folder has no language of its own in settings.vlm, so the game follows
+# the system's, here Czech. The title, the menu over it, then the Kult after Tommy's pitch with
+# the door's label: letters with háčky and čárky in the buttons, the log and the label.
+fresh_save 7
+LANG=cs_CZ.UTF-8 start_game
+move "${NOWHERE[@]}"
+sleep 0.5
+shot 24-cs-title
+key Escape
+move "${RESUME_END[@]}"
+shot 25-cs-menu
+key Escape
+click "${PLAY[@]}"
+click "${TOMMY[@]}"
+move "${KULT_DOOR[@]}"
+shot 26-cs-kult
 close_game
 
 # --- The window on a 1024 x 600 screen and fullscreen there, from the window test's own X
