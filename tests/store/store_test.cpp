@@ -304,9 +304,9 @@ TEST_F(StoreTest, ASaveThatIsThereButCannotBeReadIsLeftAlone) {
     const auto isFolder = [] {
         return std::filesystem::is_directory(std::filesystem::symlink_status(FILE_NAME));
     };
-    const auto isLink = [] { return std::filesystem::is_symlink(FILE_NAME); };
     std::vector<Case> cases = {{"a folder", [] { std::filesystem::create_directory(FILE_NAME); }, isFolder}};
 #ifndef _WIN32  // only administrators may make links on Windows, and it has no FIFOs
+    const auto isLink = [] { return std::filesystem::is_symlink(FILE_NAME); };
     cases.push_back(
         {"a link to itself", [] { std::filesystem::create_symlink(FILE_NAME, FILE_NAME); }, isLink});
     cases.push_back(
