@@ -78,7 +78,7 @@ park() { xdotool mousemove --window "$wid" 1270 420; sleep 1; }  # pointer off e
 park; cpu_samples "$pid" "$work/cpu_title"
 click 60 180; park; cpu_samples "$pid" "$work/cpu_place"                  # "Play": home
 click 52 732; park; cpu_samples "$pid" "$work/cpu_map"                    # the map
-click 35 18; click 608 431; park; cpu_samples "$pid" "$work/cpu_minigame" # Kult, Tommy's job
+click 35 141; click 608 431; park; cpu_samples "$pid" "$work/cpu_minigame" # Kult, Tommy's job
 game_peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 kill -TERM "$pid"; wait "$pid"
 first_ns=$(awk '/first_present_unix_ns/ {print $2}' "$game/frame_log.txt")

@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 CAPTION_BAND=1280x70+0+725
 # The map's markers: a point in each click spot, the spot's top edge, its location id, its name.
 MARKERS=(
-  "35 18 7 7 kult"
+  "35 141 130 7 kult"
   "136 633 618 1 work"
   "994 210 204 6 casino"
   "480 427 418 5 abandoned_house"
@@ -67,8 +67,7 @@ prints=$(watch_call off)
 close_game
 
 # --- The map: each marker sits on its spot (its middle is none of the streets' or roofs'
-# colours), whole, in its white halo above its dark rim (the KULT's too, below the paper's
-# edge), and a click on it travels there.
+# colours), whole, in its white halo above its dark rim, and a click on it travels there.
 new_game_folder
 save_file sawWarning=1 health=100 debt=100000 cash=50 currentlocation=1 inv_count=0 loc_count=0 fullscreen=0
 start_game

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 # The map's destinations in its own order: centre point, location id, name.
 DESTINATIONS=(
-  "35 18 7 kult"
+  "35 141 7 kult"
   "136 633 1 work"
   "994 210 6 casino"
   "480 427 5 abandoned_house"

@@ -25,7 +25,7 @@ struct MapDestination {
 
 // Tested in this order. The work spot really is 5 pixels wide.
 static constexpr MapDestination DESTINATIONS[] = {
-    {{21, 7, 29, 23}, N_("Go to Kult"), KULT},
+    {{21, 130, 29, 23}, N_("Go to Kult"), KULT},
     {{134, 618, 5, 31}, N_("Go to work"), WORK},
     {{984, 204, 20, 13}, N_("Go to casino"), CASINO},
     {{469, 418, 22, 19}, N_("Go to abandoned house"), ABANDONED_HOUSE},

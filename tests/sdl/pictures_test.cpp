@@ -80,7 +80,7 @@ const MarkCase MARK_CASES[] = {
     {"AbandonedHouseDoor", "assets/abandonedhouse.bmp", {291, 360, 74, 171}},
     {"SlotMachines", "assets/casino.bmp", {67, 226, 1096, 425}},
     {"KultDoor", "assets/scientologyhq.bmp", {515, 291, 187, 281}},
-    {"MapKult", "assets/veryrealisticmap.bmp", {21, 7, 29, 23}},
+    {"MapKult", "assets/veryrealisticmap.bmp", {21, 130, 29, 23}},
     {"MapWork", "assets/veryrealisticmap.bmp", {134, 618, 5, 31}},
     {"MapCasino", "assets/veryrealisticmap.bmp", {984, 204, 20, 13}},
     {"MapAbandonedHouse", "assets/veryrealisticmap.bmp", {469, 418, 22, 19}},

@@ -302,7 +302,7 @@ std::vector<std::string> LanguageTest::WalkTheWholeGame(std::string& saveAtTheWi
     click(JOB_BACK);
     note("after the packaging");
 
-    travel(Middle({21, 7, 29, 23}));
+    travel(Middle({21, 130, 29, 23}));
     click(Middle({141, 326, 216, 400}));  // Tommy's request
     note("tommy's request");
     click(Middle({515, 291, 187, 281}));

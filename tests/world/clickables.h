@@ -50,7 +50,7 @@ inline const Clickable CLICKABLES[] = {
 
     // The map: its icon, its six destinations and its "Back".
     {"open Map", {20, 700, 64, 64}, [] { InWorld(ALLEY); }, [] { return mapOpen; }},
-    {"Go to Kult", {21, 7, 29, 23}, OnMap, [] { return player.currentLocation == KULT; }},
+    {"Go to Kult", {21, 130, 29, 23}, OnMap, [] { return player.currentLocation == KULT; }},
     {"Go to work", {134, 618, 5, 31}, OnMap, [] { return player.currentLocation == WORK; }},
     {"Go to casino", {984, 204, 20, 13}, OnMap, [] { return player.currentLocation == CASINO; }},
     {"Go to abandoned house",

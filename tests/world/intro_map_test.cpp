@@ -162,7 +162,7 @@ TEST_F(WorldTest, MapTravelsToEachPlaceFromTheNextFrame) {
         LocationId target;
         const char* background;
     } destinations[] = {
-        {{21, 7, 29, 23}, "Go to Kult", KULT, "assets/scientologyhq.bmp"},
+        {{21, 130, 29, 23}, "Go to Kult", KULT, "assets/scientologyhq.bmp"},
         {{134, 618, 5, 31}, "Go to work", WORK, "assets/factory.bmp"},
         {{984, 204, 20, 13}, "Go to casino", CASINO, "assets/casino.bmp"},
         {{469, 418, 22, 19}, "Go to abandoned house", ABANDONED_HOUSE, "assets/abandonedhouse.bmp"},
@@ -204,6 +204,30 @@ TEST_F(WorldTest, TheWorkSpotIsFivePixelsWide) {
     EXPECT_TRUE(mapOpen);
     ClickAt(138.9f, 630);
     EXPECT_EQ(player.currentLocation, WORK);
+}
+
+// The log's lines lie over the map's top, from the first line's top down to the log's bottom,
+// and the longest of them run most of the way across. A place's spot under them could not be
+// seen, so the pointer anywhere in that band must light no destination and a click there must
+// go nowhere.
+TEST_F(WorldTest, NoMapDestinationLiesUnderTheLog) {
+    constexpr int LOG_TOP = NOTIFICATION_LINE_HEIGHT;
+    constexpr int STEP_X = 2;  // every spot is wider than this; the fake's frame budget is not
+    At(CASINO);
+    mapOpen = true;
+    for (int y = LOG_TOP; y < NOTIFICATION_LOG_BOTTOM; ++y) {
+        for (int x = 0; x < GetScreenWidth(); x += STEP_X) {
+            fake::SetMouse(static_cast<float>(x), static_cast<float>(y));
+            Frame();
+            for (const fake::Draw& draw : fake::Draws())
+                if (draw.kind == DrawKind::TEXT && draw.name.rfind("Go ", 0) == 0)
+                    FAIL() << "\"" << draw.name << "\" lights at (" << x << ", " << y << "), under the log";
+        }
+    }
+    fake::Click(35, 70);  // the middle of the band's left part
+    Frame();
+    EXPECT_EQ(player.currentLocation, CASINO);
+    EXPECT_TRUE(mapOpen);
 }
 
 TEST_F(WorldTest, GoingToWorkEmptiesTheFallingItemsEvenFromWorkAndOtherTripsKeepThem) {
