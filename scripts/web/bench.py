@@ -111,13 +111,18 @@ def first_byte(game):
                        return performance.timeOrigin + n.responseStart;""") / 1000
 
 
-def transferred(game):
+def transferred(game, before_first_screen=False):
     """Bytes the game's document and everything it fetched took off the network so far, and
-    the portal's page around it."""
+    the portal's page around it. Before the first screen: only what the game's page asked for
+    before it put its first screen up (the loader notes that moment), as a look at the canvas
+    comes some moments after the screen itself on a busy machine, and the assets start coming
+    just after it."""
     inner = game.run("""
+        const shown = arguments[0] && window.indebtLoader ? indebtLoader.assets.firstScreenAt : undefined;
         let total = performance.getEntriesByType('navigation')[0].transferSize;
-        for (const r of performance.getEntriesByType('resource')) total += r.transferSize;
-        return total;""")
+        for (const r of performance.getEntriesByType('resource'))
+          if (shown === undefined || r.startTime < shown) total += r.transferSize;
+        return total;""", before_first_screen)
     outer = game.driver.execute_script("""
         let total = performance.getEntriesByType('navigation')[0].transferSize;
         for (const r of performance.getEntriesByType('resource'))
@@ -166,7 +171,7 @@ def one_run(url, work, number):
         driver.set_page_load_timeout(120)
         seen = wait_until(QUESTION_SECONDS, lambda: question_shows(game))
         figures["question"] = seen - first_byte(game)
-        figures["bytes"] = transferred(game)
+        figures["bytes"] = transferred(game, before_first_screen=True)
         sleep(max(0.0, seen + YES_AFTER_SECONDS - time.time()))
         game.move(*YES)
         x, y = game.to_page(*YES)
