@@ -46,6 +46,7 @@ class GamePage:
         self.shot_dir = shot_dir
         self.log = log if log is not None else []
         self.frame = frame
+        self.known_name = None  # the game page's own name, once seen
 
     def open(self, url):
         self.driver.get(url)
@@ -160,9 +161,17 @@ class GamePage:
     def text(self):
         return self.run("return document.body.innerText;")
 
+    def page_name(self):
+        """The game page's own name: the one the game gave itself, remembered, so that a look
+        from another page of its site (its licences, say) still finds the game's database."""
+        name = self.run("return window.Module && Module.indebtFolder ? 'In Debt ' + Module.indebtFolder : null;")
+        if name:
+            self.known_name = name
+        return name or self.known_name or self.run(f"return {PAGE_NAME_JS};")
+
     def copy_key(self, path=SAVE_KEY):
         """The localStorage key of the copy of a kept file (path in the save folder)."""
-        return self.run(f"return {PAGE_NAME_JS} + ' ' + arguments[0];", path)
+        return self.page_name() + " " + path
 
     def stored_save(self, key=SAVE_KEY, db=None):
         """The save file's bytes (or another file's of the save folder, key its path) as the
@@ -177,7 +186,7 @@ class GamePage:
               const get = base.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(key);
               get.onsuccess = () => { base.close(); done(get.result ? Array.from(get.result.contents) : null); };
               get.onerror = () => { base.close(); done(null); };
-            };""", db, key, self.run(f"return {PAGE_NAME_JS} + ' {SAVE_FOLDER}';"))
+            };""", db, key, self.page_name() + " " + SAVE_FOLDER)
         # IDBFS keeps the bytes as an Int8Array.
         return bytes(b & 0xFF for b in stored) if stored is not None else None
 
