@@ -2,8 +2,9 @@
 """The page's speech in headless Chromium: the page's speechSynthesis is replaced before the
 game starts (a headless browser has no voices) by one that records what it is handed. The walk
 by keys is that of the frame-level test SpeechTest.AWalkByKeysWithPausesSaysWhatThePageSays
-(tests/shell/speech_test.cpp), and what the page was handed must be that test's list: V on the
-first-run question, Tab and Return to Yes, Play, the call, the factory's job and its Back, the
+(tests/shell/speech_test.cpp), and what the page was handed must be that test's list, with the
+call's captions said in real time and the lit Yes answered by Return (see EXPECTED): V on the
+first-run question, Return on the lit Yes, Play, the call, the factory's job and its Back, the
 map icon and the casino. Each text is handed after a cancel, so it cuts off the one before.
 
   test_speech.py DIST_WEB WORK_DIR      exit 0 when the page said the list
@@ -20,16 +21,25 @@ from test_keys import key  # noqa: E402
 LOAD_LIMIT_SECONDS = 60
 CALL_LIMIT_SECONDS = 60
 QUESTION_START = "speech on. Varovani / Warning. cs. tahle hra"
-QUESTION_END = "inspired by the QVR series."
+QUESTION_END = "inspired by the QVR series. Yes."  # the lit "Yes" said with the question
 INTRO_START = "your wife doesnt want you home"
 
-# As in the frame-level test.
+# As in the frame-level test, but for two things. The question is answered by Return on the
+# "Yes" lit from the start, said with the question and not again. And the call plays in real
+# time here, so each of its captions is said as it shows.
 EXPECTED = [
     "[speech on, and the question]",
-    "Yes.",
     "In Debt. the title screen.",
     "Play.",
-    "a phone call.",
+    "[the phone rings]. a phone call.",
+    "Oh, so now you pick up the phone.",
+    "The bank called. Again!",
+    "Do you know how deep in debt we are? Because of you!",
+    "I am done with your excuses.",
+    "You are not coming home. Not tonight, not ever,.",
+    "until every last cent of that debt is paid.",
+    "Find a way to get rid of it!",
+    "Goodbye.",
     "your wife doesnt want you home until youl get rid of this debt. youre in 10k debt and to beat this "
     "game you have to find a way to get rid of it. (sorry for tts i cant voice act for shit). press space "
     "to continue.",
@@ -93,8 +103,8 @@ def main():
                 time.sleep(0.2)
             time.sleep(1.0)
 
-            print("-- the question: V, Tab to Yes, Return; Tab to Play, Return", flush=True)
-            for name in ("V", "Tab", "Enter"):
+            print("-- the question: V, Return on the lit Yes; Tab to Play, Return", flush=True)
+            for name in ("V", "Enter"):
                 key(name)
             wait_for_words("In Debt. the title screen.")
             key("Tab")
