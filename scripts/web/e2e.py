@@ -46,33 +46,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import e2e_load  # noqa: E402
 from page import GamePage, brightness, difference, parse_save, sleep, yellow_share  # noqa: E402
+from steps import (CASINO, KULT, MAP_ICON, PLAY, POINTER_REST, QUESTION_CAPTION,  # noqa: E402
+                   QUESTION_SECONDS, SAME_PICTURE, TO_CASINO, TO_KULT, UNDER_THE_BUTTONS, WORK, YES)
 
-# Where things are, in game pixels (the same table as the desktop test's).
-YES = (308, 620)
+# Where things are, in game pixels (the same table as the desktop test's): the places the
+# page's other tests use too come from steps.py, and these are this test's own.
 NO = (448, 620)
-QUESTION_CAPTION = (248, 80, 400, 40)
-UNDER_THE_BUTTONS = (0, 700, 1280, 100)
-PLAY = (60, 180)
-MAP_ICON = (52, 732)
-TO_CASINO = (994, 210)
-TO_KULT = (35, 141)
 TOMMY = (249, 526)
 KULT_DOOR = (608, 431)
 STAB = (600, 400)
 JOB_BACK = (1220, 720)
-POINTER_REST = (640, 760)
 # The status display's black box, its height alone: what moves in a scene below it stays out,
 # and so does the log's longest line (the kult's, which ends near x 1005).
 STATUS_DISPLAY = (1020, 20, 260, 60)
-WORK = 1
-CASINO = 6
-KULT = 7
-# Scaling and filtering differ between the browser and the desktop renderer, and the pictures
-# are compared whole: a differing screen (the question, the intro, a black canvas) is far above.
-SAME_PICTURE = 0.06
 # The same screen of the same page, the pointer resting away from it.
 SAME_STATUS = 0.01
-QUESTION_SECONDS = 60
 TITLE_SECONDS = 30
 INTRO_SECONDS = 90
 # What a player on a plain link waits for, and downloads.

@@ -15,7 +15,7 @@ TITLE_PICTURE = os.path.join(DOCS, "01-title.png")
 WORK_PICTURE = os.path.join(DOCS, "05-work.png")
 CASINO_PICTURE = os.path.join(DOCS, "14-casino.png")
 
-# Where things are, in game pixels (as in e2e.py).
+# Where things are, in game pixels, for the page's tests (e2e.py takes them from here).
 YES = (308, 620)
 PLAY = (60, 180)
 MAP_ICON = (52, 732)
