@@ -11,16 +11,18 @@
 #
 #   scripts/bench/sizes.sh           prints the figures
 #   scripts/bench/sizes.sh --check   also fails when the page's complete download has grown more
-#                                    than 10 % past its size when the ambience was made compact
+#                                    than 10 % past its size once the ambience and the program's
+#                                    script were made compact
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-# Bytes. BEFORE: measured with the ambience as 44.1 kHz 16-bit PCM; NOW: with it compact.
+# Bytes. BEFORE: measured with the ambience as 44.1 kHz 16-bit PCM; NOW: with it and the
+# program's script compact.
 PAGE_BEFORE=9697095
 DEB_BEFORE=7629316
 DEB_INSTALLED_BEFORE=51329024
 WINDOWS_BEFORE=10500000  # to the nearest 0.1 MB: the zip was not rebuilt with the old ambience
-PAGE_NOW=4672364
+PAGE_NOW=4520315
 PAGE_GROWTH_ALLOWED=0.10
 PAGE_TARGET=5000000
 DEB_TARGET=4500000

@@ -368,7 +368,7 @@ run_web_test() {
   local root dist file
   root=$(cd "$E2E_DIR/../.." && pwd)
   dist=$root/dist/web
-  for file in index.html index.js index.wasm.gz files.js; do
+  for file in index.html index.js.gz index.wasm.gz files.js; do
     if [ ! -s "$dist/$file" ]; then
       rm -rf "$WORK"
       echo "SKIP: no dist/web/$file: run scripts/web/build.sh first to test $2"

@@ -17,7 +17,7 @@ CASINO=6
 
 step() { echo "-- $*"; }
 
-for file in web/index.html web/index.js web/index.wasm.gz web/loader.js web/files.js web/sw.js indebt-web.zip; do
+for file in web/index.html web/index.js.gz web/index.wasm.gz web/loader.js web/files.js web/sw.js indebt-web.zip; do
   [ -s "$ROOT/dist/$file" ] || fail "dist/$file is missing: run scripts/web/build.sh first"
 done
 CHROMIUM=${CHROMIUM:-/usr/bin/chromium}

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 DIST=$ROOT/dist/web
-for file in index.html index.js index.wasm.gz files.js; do
+for file in index.html index.js.gz index.wasm.gz files.js; do
   if [ ! -s "$DIST/$file" ]; then
     echo "SKIPPED: dist/web/$file is missing: run scripts/web/build.sh --test-tools first"
     rm -rf "$WORK"

@@ -143,10 +143,12 @@ build_game() {
   rm -rf "$OUT"
   cmake --build "$dir" -j"$JOBS"
   mkdir -p "$OUT"
-  cp "$dir/index.js" "$OUT/"
   # The page names the game's version, the one the top CMakeLists.txt holds.
   sed "s/@VERSION@/$(bash scripts/version.sh)/g" "$dir/index.html" >"$OUT/index.html"
+  # The program and its script gzip-compressed: the page unpacks them itself, so any server
+  # sends a quarter of the bytes.
   gzip -9 -n -c "$dir/index.wasm" >"$OUT/index.wasm.gz"
+  gzip -9 -n -c "$dir/index.js" >"$OUT/index.js.gz"
   cp scripts/web/loader.js "$OUT/"
   copy_icons
   # The assets and their list; the service worker's cache is named by the build it prints,
@@ -173,7 +175,7 @@ copy_icons() {
 make_zip() {
   local zip=$root/dist/indebt-web.zip
   rm -f "$zip"
-  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js index.wasm.gz loader.js files.js sw.js \
+  (cd "$OUT" && python3 -m zipfile -c "$zip" index.html index.js.gz index.wasm.gz loader.js files.js sw.js \
     manifest.webmanifest icon-192.png icon-512.png assets licenses)
 }
 
@@ -200,7 +202,7 @@ build_game
 copy_licences
 make_zip
 log "dist/web (before the game starts the page downloads the first five; the assets follow):"
-(cd "$OUT" && for f in index.html index.js index.wasm.gz loader.js files.js; do
+(cd "$OUT" && for f in index.html index.js.gz index.wasm.gz loader.js files.js; do
   printf '   %-16s %9d bytes\n' "$f" "$(stat -c %s "$f")"
 done
 printf '   %-16s %9d bytes in %d files\n' assets/ "$(cat assets/* | wc -c)" "$(ls assets | wc -l)")

@@ -142,7 +142,7 @@ def kept_by_the_worker(game):
             const urls = keys.map(k => k.url);
             const missing = INDEBT_FILES.files.filter(f => !urls.some(u => u.endsWith('/assets/' + f.name + '.gz')))
                                               .map(f => f.name);
-            for (const page of ['index.html', 'index.js', 'index.wasm.gz', 'loader.js', 'files.js'])
+            for (const page of ['index.html', 'index.js.gz', 'index.wasm.gz', 'loader.js', 'files.js'])
               if (!urls.some(u => u.endsWith('/' + page))) missing.push(page);
             done({controlled: true, kept: urls.length, missing: missing});
           });

@@ -32,7 +32,7 @@ ORDER = TITLE + [
     "female_pain.mp3",
     "abandonedhouse.bmp", "standingmale2.bmp",
 ]
-PAGE_FILES = ["index.html", "index.js", "index.wasm.gz", "loader.js"]
+PAGE_FILES = ["index.html", "index.js.gz", "index.wasm.gz", "loader.js"]
 
 
 def bmp_size(data):

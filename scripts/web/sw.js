@@ -13,7 +13,7 @@ var CACHE = 'In Debt ' + here + ' ' + BUILD;
 // Everything the page loads: its own files, fetched past the HTTP cache so a new build never
 // keeps an old one's, the program and the assets; then what an installed app shows, if it is
 // there.
-var PAGE_FILES = ['index.html', 'index.js', 'loader.js', 'files.js', 'index.wasm.gz'];
+var PAGE_FILES = ['index.html', 'index.js.gz', 'loader.js', 'files.js', 'index.wasm.gz'];
 var ASSETS = @ASSETS@;
 var APP_FILES = ['manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
