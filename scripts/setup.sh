@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   lintian desktop-file-utils appstream man-db debootstrap
   # the speech test: speech-dispatcher speaking with espeak-ng into a PulseAudio null sink
   speech-dispatcher speech-dispatcher-espeak-ng pulseaudio pulseaudio-utils
+  nodejs  # the page's texts test runs the page's own script; present before the tests are set up
 )
 
 wanted=("${PLAY_PACKAGES[@]}")

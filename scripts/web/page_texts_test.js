@@ -24,13 +24,13 @@ function pageTexts(languages) {
 const ENGLISH = {
   language: 'en',
   loading: 'Loading… 1.2 of 7.7 MB',
-  failed: 'The game could not be loaded (index.js: 404). ',
+  failed: 'The game could not be loaded (index.js.gz: 404). ',
   ended: 'The game has ended. Reload the page to play again.',
 };
 const CZECH = {
   language: 'cs',
   loading: 'Načítání… 1.2 z 7.7 MB',
-  failed: 'Hru se nepodařilo načíst (index.js: 404). ',
+  failed: 'Hru se nepodařilo načíst (index.js.gz: 404). ',
   ended: 'Hra skončila. Chceš-li hrát znovu, načti stránku znovu.',
 };
 const CASES = [
@@ -39,7 +39,7 @@ const CASES = [
 ];
 for (const [languages, want] of CASES) {
   const t = pageTexts(languages);
-  const got = {language: t.language, loading: t.loading(1234567, 7654321), failed: t.failed('index.js: 404'),
+  const got = {language: t.language, loading: t.loading(1234567, 7654321), failed: t.failed('index.js.gz: 404'),
                ended: t.ended};
   assert.deepStrictEqual(got, want, 'navigator.languages ' + JSON.stringify(languages));
 }

@@ -2,6 +2,7 @@
 # The page's texts by navigator.languages (page_texts_test.js), on the shell the build writes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+command -v node >/dev/null || { echo "FAIL: no node to run the page's script: run scripts/setup.sh test"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 xgettext --from-code=UTF-8 --keyword=N_ --keyword=Tr --keyword=NC_:1c,2 -o "$work/indebt.pot" \
