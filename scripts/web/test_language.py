@@ -11,9 +11,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import e2e_load  # noqa: E402
-from page import GamePage  # noqa: E402
-from page import difference  # noqa: E402
-from steps import DOCS, TITLE_PICTURE, YES, Steps, step  # noqa: E402
+from page import GamePage, difference  # noqa: E402
+from steps import DOCS, POINTER_REST, TITLE_PICTURE, YES, Steps, step  # noqa: E402
 
 CZECH_TITLE_PICTURE = os.path.join(DOCS, "24-cs-title.png")
 # The title's buttons, where the two languages differ: "Play", "Credits", "Quit" and "Esc: menu".
@@ -23,7 +22,7 @@ BUTTONS = (20, 160, 300, 90)
 def shows_language(check, name, wanted, other):
     """Waits for the title, then its buttons must be nearer the wanted language's picture than the
     other's: the whole screen below the log is too alike in both to tell them apart."""
-    check.game.move(640, 760)
+    check.game.move(*POINTER_REST)
     check.screen(name, wanted, "no title screen")
     shot = check.crop(check.game.shot(f"{name}-buttons"), BUTTONS, f"{name}-buttons-shown")
     near = difference(shot, check.crop(wanted, BUTTONS, f"{name}-buttons-wanted"))
